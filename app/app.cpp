@@ -1,0 +1,86 @@
+// Start-up order and the main loop. Every screen acts inside one of the five
+// frame functions; the loop owns State, Ticks and the key variables.
+#include "app/app.h"
+
+#include <cstdlib>
+
+#include "app/background.h"
+#include "app/game_screen.h"
+#include "app/globals.h"
+#include "app/level_list.h"
+#include "app/menu.h"
+#include "app/settings.h"
+#include "app/sound.h"
+#include "platform/platform.h"
+
+namespace zk {
+
+const std::array<A::FrameFn, 5> A::kDefaultScreens = {Bg::Do, Mn::Do, Le::Do, Se::Do, Ga::Do};
+std::array<A::FrameFn, 5> A::Screens = A::kDefaultScreens;
+
+void ResetGlobals() {
+  State = 0;
+  Ticks = 0;
+  Timer.reset();
+  HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
+  DownRed = DownBlue = DownBonus = 0;
+  KeyCapture = 0;
+  Phase = 0;
+  Dt = 0;
+}
+
+void ResetProgramState() {
+  ResetGlobals();
+  Se::Reset();
+  A::Screens = A::kDefaultScreens;
+}
+
+int A::Main() {
+  OpenGraphics(800, 600);
+  Timer = TTimer::Create(50.0);
+  // Settings before sound: the audio set-up applies the volumes they hold.
+  Mn::Ld();
+  Se::Ld();
+  Bg::Ld();
+  Sd::Ld();
+  return Loop();
+}
+
+int A::Loop() {
+  while (!CloseRequested()) Frame();
+  return 0;
+}
+
+void A::Frame() {
+  // After a stall the game does not make up the lost time.
+  if (Ticks > 10) Ticks = 0;
+  if (!KeyCapture) {
+    HitEsc = KeyHitCount(27);
+    DownRed = KeyIsDown(Se::KeyRed);
+    DownBlue = KeyIsDown(Se::KeyBlue);
+    DownBonus = KeyIsDown(Se::KeyBonus);
+    HitLeft = KeyHitCount(37);
+    HitRight = KeyHitCount(39);
+    HitUp = KeyHitCount(38);
+    HitDown = KeyHitCount(40);
+    HitEnter = KeyHitCount(13);
+  }
+  SetBlend(kBlendAlpha);
+  // A switch stored as -n last frame takes effect now.
+  State = std::abs(State);
+  for (FrameFn screen : Screens) screen();
+  Ticks = Timer ? Timer->Wait() : 0;
+  Flip(0);
+}
+
+void A::Quit(int code) { throw ProgramExit{code}; }
+
+int ProgramInit() {
+  static bool started = false;
+  if (started) return 0;
+  started = true;
+  A::Main();
+  return 0;
+}
+
+}  // namespace zk

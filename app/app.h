@@ -1,0 +1,42 @@
+// The application: program initialisation, start-up and the main loop that
+// calls the screens in their fixed order once per frame.
+#pragma once
+
+#include <array>
+
+namespace zk {
+
+// Thrown to end the program at once with an exit code (the main menu's
+// "beenden" and Escape); main() catches it.
+struct ProgramExit {
+  int code;
+};
+
+class A {
+ public:
+  // Opens the window, creates the timer, runs the loaders, loads the font,
+  // then runs the main loop until the window is closed. Returns 0.
+  static int Main();
+  // The main loop alone; returns when the window asks to close.
+  static int Loop();
+  // One frame: Ticks cap, key sampling, blend, deferred switch, the screens,
+  // the timer wait and the buffer swap.
+  static void Frame();
+  // Ends the program at once (throws ProgramExit).
+  [[noreturn]] static void Quit(int code);
+
+  // The frame functions in the order the loop calls them: background, main
+  // menu, level list, settings, game. Tests may swap in their own.
+  using FrameFn = int (*)();
+  static std::array<FrameFn, 5> Screens;
+  static const std::array<FrameFn, 5> kDefaultScreens;
+};
+
+// Program initialisation: runs once (a second call returns at once), then
+// A::Main. The result is the program's exit code.
+int ProgramInit();
+
+// Everything program-wide back to its start value.
+void ResetProgramState();
+
+}  // namespace zk

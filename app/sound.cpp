@@ -1,0 +1,7 @@
+#include "app/sound.h"
+
+namespace zk {
+
+int Sd::Ld() { return 0; }
+
+}  // namespace zk

@@ -1,0 +1,152 @@
+// Pictures: PNG decoding through libpng into 8-bit RGBA,
+// frame cutting for sheets, image handles. A picture that cannot be had is
+// "none" (an empty pointer); every operation on none does nothing.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include "platform/backend.h"
+
+namespace zk {
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+std::string NativePathOf(const std::u16string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char16_t c : path) out.push_back(c == u'\\' ? '/' : static_cast<char>(c & 0xFF));
+  return out;
+}
+
+// libpng reports errors by longjmp; these two steps keep only plain data on
+// their frames so that nothing with a destructor is jumped over.
+void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Reads the header and sets up the conversion to 8-bit RGBA: palettes and
+// low bit depths expanded, grey made RGB, 16-bit channels scaled to 8, and
+// an opaque alpha added where the file has none.
+bool ReadPngHeader(png_structp png, png_infop info, png_uint_32* w, png_uint_32* h, bool* has_alpha) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  *w = png_get_image_width(png, info);
+  *h = png_get_image_height(png, info);
+  if (*w == 0 || *h == 0 || *w > kMaxSide || *h > kMaxSide) return false;
+  const int colour = png_get_color_type(png, info);
+  *has_alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  if (!*has_alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return png_get_rowbytes(png, info) == static_cast<png_size_t>(*w) * 4;
+}
+
+bool ReadPngRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
+// Decodes a PNG file to 8-bit RGBA; false when it is missing, invalid or too
+// large. The size is checked before any pixel memory is taken.
+bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+  FILE* file = std::fopen(NativePathOf(path).c_str(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = false;
+  png_uint_32 pw = 0, ph = 0;
+  bool has_alpha = false;
+  if (info) {
+    png_init_io(png, file);
+    ok = ReadPngHeader(png, info, &pw, &ph, &has_alpha);
+  }
+  if (ok) {
+    rgba.assign(static_cast<std::size_t>(pw) * ph * 4, 0);
+    std::vector<png_bytep> rows(ph);
+    for (png_uint_32 y = 0; y < ph; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * pw * 4;
+    ok = ReadPngRows(png, rows.data());
+  }
+  png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+  std::fclose(file);
+  if (!ok) {
+    rgba.clear();
+    return false;
+  }
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  if (!has_alpha) {
+    // Pictures without an alpha channel use pure black as transparent.
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TImage::~TImage() {
+  if (texture != 0) {
+    if (Backend* backend = CurrentBackend()) backend->ReleaseImage(*this);
+  }
+}
+
+std::shared_ptr<TImage> TImage::FromPixels(int w, int h, std::vector<std::uint8_t> rgba) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+      rgba.size() != static_cast<std::size_t>(w) * h * 4) {
+    return nullptr;
+  }
+  auto image = std::shared_ptr<TImage>(new TImage());
+  image->sheet_w_ = image->frame_w_ = w;
+  image->sheet_h_ = image->frame_h_ = h;
+  image->rgba_ = std::move(rgba);
+  return image;
+}
+
+std::shared_ptr<TImage> TImage::Load(const std::u16string& path, int /*flags*/) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!DecodePng(path, w, h, rgba)) return nullptr;
+  return FromPixels(w, h, std::move(rgba));
+}
+
+std::shared_ptr<TImage> TImage::LoadAnim(const std::u16string& path, int w, int h, int first,
+                                         int count, int flags) {
+  if (w <= 0 || h <= 0 || first < 0 || count <= 0) return nullptr;
+  auto image = Load(path, flags);
+  if (!image) return nullptr;
+  const long long cells =
+      static_cast<long long>(image->sheet_w_ / w) * static_cast<long long>(image->sheet_h_ / h);
+  if (static_cast<long long>(first) + count > cells) return nullptr;
+  image->frame_w_ = w;
+  image->frame_h_ = h;
+  image->first_cell_ = first;
+  image->frame_count_ = count;
+  return image;
+}
+
+void TImage::FrameOrigin(int frame, int& x, int& y) const {
+  const int columns = sheet_w_ / frame_w_;
+  const int cell = first_cell_ + frame;
+  x = frame_w_ * (cell % columns);
+  y = frame_h_ * (cell / columns);
+}
+
+void CentreImageHandle(const Image& image) {
+  if (!image) return;
+  image->hx_ = image->frame_w_ * 0.5f;
+  image->hy_ = image->frame_h_ * 0.5f;
+}
+
+void SetImageHandle(const Image& image, float x, float y) {
+  if (!image) return;
+  image->hx_ = x;
+  image->hy_ = y;
+}
+
+}  // namespace zk

@@ -1,0 +1,128 @@
+// The one interface the game uses for drawing, keys and the timer.
+// Game code (app/, world/, text/) calls only these functions; they keep the
+// draw state and key table here and hand finished quads and window work to
+// the current Backend (real SDL2/OpenGL, or headless for tests and tools).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// ---- Drawing -------------------------------------------------------------
+
+// Blend modes: 2 solid, 3 alpha (src*a + dst*(1-a)), 4 light (additive),
+// 5 shade (multiply). Anything else draws solid.
+enum BlendMode { kBlendSolid = 2, kBlendAlpha = 3, kBlendLight = 4, kBlendShade = 5 };
+
+// Opens the 800 x 600 drawing area. The real backend exits with a message on
+// standard error when no OpenGL 3.3 context can be had.
+void OpenGraphics(int width, int height);
+
+void SetClsColor(int r, int g, int b);
+void Cls();
+void SetBlend(int mode);
+void SetColor(int r, int g, int b);   // clamped to 0-255
+void SetAlpha(float a);               // clamped to 0-1
+void SetDrawScale(float sx, float sy);
+void SetDrawRotation(float degrees);  // positive turns clockwise on screen
+
+struct Rgb { int r, g, b; };
+Rgb GetColor();
+float GetAlpha();
+float GetScaleX();
+float GetScaleY();
+float GetRotation();
+
+// A picture, or a sheet of equal frames. Shared by whoever loaded it; "none"
+// is an empty pointer, and every operation on none does nothing.
+class TImage {
+ public:
+  // PNG file; none when missing, invalid or larger than 4096 x 4096. Without
+  // an alpha channel, pure black pixels become transparent. Handle at 0, 0.
+  static std::shared_ptr<TImage> Load(const std::u16string& path, int flags);
+  // Cuts frames of w x h: frame i is cell first + i, cells counted row by
+  // row. None when the sheet has fewer than first + count cells.
+  static std::shared_ptr<TImage> LoadAnim(const std::u16string& path, int w, int h,
+                                          int first, int count, int flags);
+  // A picture made in memory (tools and tests). rgba holds w * h * 4 bytes.
+  static std::shared_ptr<TImage> FromPixels(int w, int h, std::vector<std::uint8_t> rgba);
+
+  ~TImage();
+  TImage(const TImage&) = delete;
+  TImage& operator=(const TImage&) = delete;
+
+  int width() const { return frame_w_; }   // frame size, pixels
+  int height() const { return frame_h_; }
+  int frames() const { return frame_count_; }
+  float handle_x() const { return hx_; }
+  float handle_y() const { return hy_; }
+
+  // Sheet access for the backends.
+  int sheet_width() const { return sheet_w_; }
+  int sheet_height() const { return sheet_h_; }
+  const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+  // Top-left pixel of frame i in the sheet.
+  void FrameOrigin(int frame, int& x, int& y) const;
+
+  // The backend's texture for this image (0 until first drawn).
+  std::uint32_t texture = 0;
+
+ private:
+  TImage() = default;
+  friend void CentreImageHandle(const std::shared_ptr<TImage>&);
+  friend void SetImageHandle(const std::shared_ptr<TImage>&, float, float);
+
+  int sheet_w_ = 0, sheet_h_ = 0;
+  int frame_w_ = 0, frame_h_ = 0;
+  int first_cell_ = 0, frame_count_ = 1;
+  float hx_ = 0, hy_ = 0;
+  std::vector<std::uint8_t> rgba_;
+};
+using Image = std::shared_ptr<TImage>;
+
+void CentreImageHandle(const Image& image);                 // handle = (w/2, h/2)
+void SetImageHandle(const Image& image, float x, float y);  // handle = (x, y)
+// Draws the frame so that the image's handle lands on (x, y), turned and
+// scaled by the current matrix, tinted by colour and alpha.
+void DrawImageAt(const Image& image, float x, float y, int frame);
+// Filled rectangle from (x, y) over the matrix times (w, h); negative sizes
+// extend left or up.
+void DrawRect(float x, float y, float w, float h);
+// Shows the back buffer without waiting for the retrace.
+void Flip(int sync);
+
+// ---- Keyboard and window ---------------------------------------------------
+// Codes are Windows virtual-key codes, 0-255; any other code is never down
+// and never hit.
+
+int KeyHitCount(int code);   // presses since the last query of this key; clears them
+int KeyIsDown(int code);     // 1 while held
+void ClearKeys();
+int CloseRequested();        // 1 once after the window was asked to close
+
+// ---- Timer -------------------------------------------------------------------
+
+class TTimer {
+ public:
+  // Ticks every trunc(1000 / hz) milliseconds, counted from now.
+  static std::unique_ptr<TTimer> Create(double hz);
+  // Sleeps, handling window events, until at least one tick has passed since
+  // the previous wait (or creation); returns the ticks that passed.
+  int Wait();
+  int period_ms() const { return period_ms_; }
+
+ private:
+  std::int64_t start_ns_ = 0;
+  std::int64_t period_ns_ = 0;
+  int period_ms_ = 0;
+  std::int64_t last_tick_ = 0;
+};
+
+// Puts colour, alpha, scale, rotation, blend, clear colour and keys back to
+// their values at program start (tests start every case from here).
+void ResetPlatformState();
+
+}  // namespace zk

@@ -1,0 +1,157 @@
+// SDL2 window, GL context, events and clock. All SDL calls of the game are in
+// this folder.
+#include "platform/sdl_gl/sdl_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl_gl/keymap.h"
+
+namespace zk {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "Zugkraft: %s\n", what.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Fail(std::string("cannot open the display: ") + SDL_GetError());
+  }
+  counter_start_ = SDL_GetPerformanceCounter();
+  counter_hz_ = SDL_GetPerformanceFrequency();
+  ResetPlatformState();
+  SetBackend(this);
+}
+
+SdlBackend::~SdlBackend() {
+  if (CurrentBackend() == this) SetBackend(nullptr);
+  if (context_) {
+    renderer_.Shutdown();
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlBackend::OpenGraphics(int width, int height) {
+  if (window_) return;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  window_ = SDL_CreateWindow("Zugkraft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) Fail(std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError());
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) Fail(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+  SDL_GL_SetSwapInterval(0);
+  std::string error;
+  if (!renderer_.Init(width, height, error)) Fail(error);
+  UpdateDrawableSize();
+  // Both buffers start black.
+  renderer_.ClearAll();
+  SDL_GL_SwapWindow(window_);
+  renderer_.ClearAll();
+}
+
+void SdlBackend::UpdateDrawableSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  renderer_.SetDrawableSize(w, h);
+}
+
+void SdlBackend::Draw(const DrawCall& call) {
+  if (window_) renderer_.Draw(call);
+}
+
+void SdlBackend::Flip() {
+  if (!window_) return;
+  renderer_.Flush();
+  SDL_GL_SwapWindow(window_);
+  // The bars around the drawing area stay black whatever the buffer held.
+  renderer_.ClearAll();
+}
+
+void SdlBackend::ReleaseImage(TImage& image) {
+  if (window_ && image.texture != 0) renderer_.ReleaseTexture(image.texture);
+  image.texture = 0;
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      CloseEvent();
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      KeyEvent(VirtualKeyOf(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN,
+               event.key.repeat != 0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          FocusChangedEvent();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          if (window_) UpdateDrawableSize();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          CloseEvent();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+std::int64_t SdlBackend::NowNs() {
+  const std::uint64_t ticks = SDL_GetPerformanceCounter() - counter_start_;
+  // Split to keep the multiplication inside 64 bits for long runs.
+  const std::uint64_t seconds = ticks / counter_hz_;
+  const std::uint64_t rest = ticks % counter_hz_;
+  return static_cast<std::int64_t>(seconds * 1000000000ull + rest * 1000000000ull / counter_hz_);
+}
+
+void SdlBackend::WaitEventsUntil(std::int64_t deadline_ns) {
+  for (;;) {
+    const std::int64_t left_ns = deadline_ns - NowNs();
+    if (left_ns <= 0) break;
+    // Round up so that we never wake early and spin on a zero timeout.
+    const int timeout_ms = static_cast<int>((left_ns + 999999) / 1000000);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) HandleEvent(event);
+  }
+  PumpEvents();
+}
+
+std::vector<std::uint8_t> SdlBackend::ReadBackBuffer(int& w, int& h) {
+  if (!window_) {
+    w = h = 0;
+    return {};
+  }
+  return renderer_.ReadPixels(w, h);
+}
+
+void SdlBackend::ResizeWindow(int w, int h) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, w, h);
+  PumpEvents();
+  UpdateDrawableSize();
+  renderer_.ClearAll();
+}
+
+}  // namespace zk

@@ -1,0 +1,76 @@
+// Path conversion and stripping, file type and directory listing over POSIX
+// stat/opendir. Names from the OS map byte for byte to codes 0..255.
+#include "text/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zk {
+
+std::string NativePath(const Str& path) {
+  std::string out = ToBytes(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::optional<std::string> OsPath(const Str& path) {
+  std::string out = NativePath(path);
+  if (out.find('\0') != std::string::npos) return std::nullopt;
+  return out;
+}
+
+namespace {
+
+// Index of the last "/" or "\", or npos.
+size_t LastSeparator(const Str& path) { return path.find_last_of(u"/\\"); }
+
+}  // namespace
+
+Str StripExt(const Str& path) {
+  const size_t dot = path.rfind(u'.');
+  if (dot == Str::npos) return path;
+  const size_t sep = LastSeparator(path);
+  if (sep != Str::npos && sep > dot) return path;
+  return path.substr(0, dot);
+}
+
+Str StripDir(const Str& path) {
+  const size_t sep = LastSeparator(path);
+  if (sep == Str::npos) return path;
+  return path.substr(sep + 1);
+}
+
+Str StripAll(const Str& path) { return StripDir(StripExt(path)); }
+
+int FileType(const Str& path) {
+  const auto os = OsPath(path);
+  if (!os) return 0;
+  struct stat st;
+  if (::stat(os->c_str(), &st) != 0) return 0;
+  if (S_ISREG(st.st_mode)) return 1;
+  if (S_ISDIR(st.st_mode)) return 2;
+  return 0;
+}
+
+std::vector<Str> ListDir(const Str& path) {
+  std::vector<Str> names;
+  const auto os = OsPath(path);
+  if (!os) return names;
+  DIR* dir = ::opendir(os->c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    names.push_back(FromBytes(name));
+  }
+  ::closedir(dir);
+  // Codes are the bytes of the names, and char16_t compares unsigned, so
+  // this is byte order (0xFC sorts after 'z').
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace zk
