@@ -12,6 +12,8 @@
 #include "app/settings.h"
 #include "app/sound.h"
 #include "platform/platform.h"
+#include "text/font.h"
+#include "text/key_names.h"
 
 namespace zk {
 
@@ -32,6 +34,8 @@ void ResetGlobals() {
 void ResetProgramState() {
   ResetGlobals();
   Se::Reset();
+  Font = nullptr;
+  ResetKeyNames();
   A::Screens = A::kDefaultScreens;
 }
 
@@ -43,6 +47,7 @@ int A::Main() {
   Se::Ld();
   Bg::Ld();
   Sd::Ld();
+  Font = TF::Ld(u"gfx/font.png");
   return Loop();
 }
 
@@ -79,6 +84,8 @@ int ProgramInit() {
   static bool started = false;
   if (started) return 0;
   started = true;
+  // The key-name table starts with 256 empty entries.
+  ResetKeyNames();
   A::Main();
   return 0;
 }

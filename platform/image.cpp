@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 
@@ -135,6 +136,17 @@ void TImage::FrameOrigin(int frame, int& x, int& y) const {
   const int cell = first_cell_ + frame;
   x = frame_w_ * (cell % columns);
   y = frame_h_ * (cell / columns);
+}
+
+bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
+  if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * h * 4) return false;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 }
 
 void CentreImageHandle(const Image& image) {

@@ -121,6 +121,10 @@ class TTimer {
   std::int64_t last_tick_ = 0;
 };
 
+// Writes 8-bit RGBA pixels (w * h * 4 bytes, top row first) as a PNG file;
+// false when it cannot. For tools, screenshots and tests.
+bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+
 // Puts colour, alpha, scale, rotation, blend, clear colour and keys back to
 // their values at program start (tests start every case from here).
 void ResetPlatformState();
