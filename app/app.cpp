@@ -14,6 +14,11 @@
 #include "platform/platform.h"
 #include "text/font.h"
 #include "text/key_names.h"
+#include "world/ball.h"
+#include "world/corner.h"
+#include "world/goal.h"
+#include "world/mass.h"
+#include "world/wall.h"
 
 namespace zk {
 
@@ -29,17 +34,23 @@ void ResetGlobals() {
   KeyCapture = 0;
   Phase = 0;
   Dt = 0;
+  EffectPlayer = nullptr;
 }
 
 void ResetProgramState() {
   ResetGlobals();
   Se::Reset();
+  Sd::Reset();
+  Le::Reset();
+  Ga::Reset();
+  Mn::Reset();
+  Bg::Reset();
   Font = nullptr;
   ResetKeyNames();
   A::Screens = A::kDefaultScreens;
 }
 
-int A::Main() {
+void A::Start() {
   OpenGraphics(800, 600);
   Timer = TTimer::Create(50.0);
   // Settings before sound: the audio set-up applies the volumes they hold.
@@ -47,7 +58,16 @@ int A::Main() {
   Se::Ld();
   Bg::Ld();
   Sd::Ld();
+  TM::Ld();
+  TW::Ld();
+  TC::Ld();
+  TG::Ld();
+  TB::Ld();
   Font = TF::Ld(u"gfx/font.png");
+}
+
+int A::Main() {
+  Start();
   return Loop();
 }
 
@@ -86,6 +106,8 @@ int ProgramInit() {
   started = true;
   // The key-name table starts with 256 empty entries.
   ResetKeyNames();
+  // The level step plays its effects through the game's sound player.
+  EffectPlayer = Sd::P;
   A::Main();
   return 0;
 }

@@ -17,6 +17,8 @@ class A {
   // Opens the window, creates the timer, runs the loaders, loads the font,
   // then runs the main loop until the window is closed. Returns 0.
   static int Main();
+  // Start-up alone: window, timer, loaders and font, in their order.
+  static void Start();
   // The main loop alone; returns when the window asks to close.
   static int Loop();
   // One frame: Ticks cap, key sampling, blend, deferred switch, the screens,

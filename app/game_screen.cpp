@@ -1,12 +1,109 @@
+// Game screen: attempt phases, the bonus, times, and the header texts.
 #include "app/game_screen.h"
 
 #include "app/globals.h"
+#include "app/level_list.h"
+#include "app/sound.h"
+#include "text/draw_helpers.h"
+#include "text/font.h"
 
 namespace zk {
+namespace {
+
+void Input() {
+  Dt = 1.0;
+  if (HitEsc) {
+    State = Ga::BackState;
+    Ga::CurLvl->RS(0);
+    Sd::P(4);
+  }
+  switch (Phase) {
+    case 0:
+      // The first game key starts the clock; no step runs in this frame.
+      if (DownRed || DownBlue || DownBonus) Phase = 1;
+      break;
+    case 1:
+      // The bonus costs one unit per frame, however many ticks it slows.
+      if (DownBonus && Ga::BonusLeft > 0) {
+        --Ga::BonusLeft;
+        Dt = 0.25;
+      }
+      Ga::RunTime += Ticks;
+      Ga::CurLvl->AcM(DownRed, DownBlue);
+      Ga::CurLvl->Up();
+      break;
+    case 2:
+      if (HitEnter) Ga::Re();
+      break;
+    case 3:
+      if (HitEnter) {
+        TL& level = *Ga::CurLvl;
+        level.RS(0);
+        if (Ga::RunTime < level.bt || level.bt == 0) {
+          level.bt = Ga::RunTime;
+          Le::SvB();
+        }
+        ++Le::LvlSel;
+        if (static_cast<std::size_t>(Le::LvlSel) == Le::Levels.size()) {
+          // After the last level: back to the list, first level selected.
+          Le::LvlSel = 0;
+          State = -kLevelList;
+        } else {
+          Ga::CurLvl = Le::Levels[static_cast<std::size_t>(Le::LvlSel)];
+          Ga::Re();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Draw() {
+  const TL& level = *Ga::CurLvl;
+  level.Dr();
+  if (Phase == 2) Panel(u"Enter drücken, um Level neu zu starten", u"");
+  if (Phase == 3) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
+  SetCol(192, 204, 255, 1, 1);
+  Font->D(level.n, 400, 30, 2, 1);
+  Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
+  Font->D(Chr(131), 780, 70, 1, 1);  // the bonus icon
+  DrawRect(750, 70, static_cast<float>(-(Ga::BonusLeft / 4)), -20);
+  // Green only when an existing best time is beaten.
+  if (Phase == 3 && Ga::RunTime < level.bt) SetCol(64, 255, 64, 1, 1);
+  Font->D(u"Zeit: " + Ga::TS(Ga::RunTime), 20, 70, 0, 1);
+}
+
+}  // namespace
+
+int Ga::Re() {
+  CurLvl->Re();
+  RunTime = 0;
+  BonusLeft = 400;
+  Phase = 0;
+  return 0;
+}
 
 int Ga::Do() {
   if (State != kGame) return 0;
+  if (!CurLvl) return 0;  // never entered without a level
+  Input();
+  Draw();
   return 0;
+}
+
+Str Ga::TS(int ticks) {
+  // The float's nine-digit text cut after the second decimal: it can read
+  // 0.01 below the exact quotient (1 tick shows 0.01, 2 ticks 0.03).
+  const float seconds = static_cast<float>(ticks) / 50;
+  const Str text = FloatToStr(seconds);
+  const int dot = Find(text, u".", 0);
+  return Slice(text, 0, dot + 3);
+}
+
+void Ga::Reset() {
+  CurLvl.reset();
+  RunTime = BonusLeft = BackState = 0;
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/sdl_gl/keymap.h"
+#include "platform/sdl_gl/sdl_audio.h"
 
 namespace zk {
 namespace {
@@ -25,9 +26,11 @@ SdlBackend::SdlBackend() {
   counter_hz_ = SDL_GetPerformanceFrequency();
   ResetPlatformState();
   SetBackend(this);
+  RegisterSdlAudioDrivers();
 }
 
 SdlBackend::~SdlBackend() {
+  UnregisterSdlAudioDrivers();  // the output must stop before SDL does
   if (CurrentBackend() == this) SetBackend(nullptr);
   if (context_) {
     renderer_.Shutdown();

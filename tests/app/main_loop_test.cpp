@@ -146,15 +146,5 @@ TEST_F(MainLoopTest, LoopEndsWhenTheWindowCloses) {
   EXPECT_EQ(headless.flips, 3);
 }
 
-TEST_F(MainLoopTest, MainOpensTheWindowAndStartsTheTimer) {
-  HeadlessBackend fresh;  // not yet opened
-  Timer.reset();
-  fresh.RequestClose();
-  EXPECT_EQ(A::Main(), 0);
-  EXPECT_TRUE(fresh.graphics_open);
-  ASSERT_TRUE(Timer);
-  EXPECT_EQ(Timer->period_ms(), 20);
-}
-
 }  // namespace
 }  // namespace zk

@@ -1,0 +1,402 @@
+// The audio layer: driver registry with the silent "Null" driver, channels
+// and sounds over the one mixer, and the background decode of the music.
+//
+// Threads. The game calls in from its main thread; an output driver's thread
+// calls only Mixer::Render, which takes nothing but the mixer's own lock; a
+// background decode (one per looping Ogg file) works on its own data and
+// takes the audio lock below only to hand over the finished samples. Lock
+// order: the audio lock, then the mixer's lock; the output thread takes the
+// mixer's lock alone, so stopping an output (which waits for its thread)
+// while holding the audio lock cannot deadlock.
+//
+// Lifetime. The layer's state is made on first use and never destroyed:
+// channels and sounds sit in other files' statics, whose destructors run in
+// no fixed order at exit, and must still find it. What must end before the
+// process does (background decodes, a running output) is ended by a handler
+// registered with atexit when the state is made.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/driver.h"
+#include "platform/audio/sound_file.h"
+
+namespace zk {
+namespace {
+
+constexpr const char* kNullDriver = "Null";
+
+struct Driver {
+  std::string name;
+  AudioDriverStart start;  // empty for "Null"
+};
+
+struct Worker {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> done;
+};
+
+struct AudioState {
+  // Guards everything below except the workers, and every TSound's data_
+  // and pending_ and every TChannel's fields.
+  std::mutex mutex;
+  Mixer mixer;
+  std::vector<Driver> drivers{{kNullDriver, {}}};
+  std::string current = kNullDriver;
+  std::unique_ptr<AudioOutput> output;  // none while "Null" is current
+  std::vector<TChannel*> channels;      // every live channel
+  std::array<std::uint32_t, Mixer::kChannels> generation{};
+
+  std::mutex workers_mutex;
+  std::vector<Worker> workers;
+  std::atomic<bool> cancel{false};
+};
+
+void ShutdownAtExit();
+
+AudioState* MakeState() {
+  auto* state = new AudioState();
+  std::atexit(ShutdownAtExit);
+  return state;
+}
+
+AudioState& S() {
+  static AudioState* const state = MakeState();  // never destroyed, see above
+  return *state;
+}
+
+// Joins every background decode, cancelling them first when asked. Must be
+// called without the audio lock: a finishing decode takes it.
+void JoinWorkers(bool cancel) {
+  AudioState& s = S();
+  std::vector<Worker> workers;
+  {
+    std::lock_guard lock(s.workers_mutex);
+    workers.swap(s.workers);
+  }
+  if (cancel) s.cancel = true;
+  for (Worker& w : workers) w.thread.join();
+  s.cancel = false;
+}
+
+void ShutdownAtExit() {
+  JoinWorkers(true);
+  std::unique_ptr<AudioOutput> output;
+  {
+    AudioState& s = S();
+    std::lock_guard lock(s.mutex);
+    output = std::move(s.output);
+    s.current = kNullDriver;
+  }
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string Narrow(const std::u16string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char16_t c : s) out.push_back(static_cast<char>(c & 0xFF));
+  return out;
+}
+
+// Game paths use the low 8 bits of each code; backslashes separate folders.
+std::string NativePathOf(const std::u16string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char16_t c : path) out.push_back(c == u'\\' ? '/' : static_cast<char>(c & 0xFF));
+  return out;
+}
+
+std::vector<Driver>::iterator FindDriver(AudioState& s, const std::string& name) {
+  return std::find_if(s.drivers.begin(), s.drivers.end(), [&](const Driver& d) { return SameName(d.name, name); });
+}
+
+// Stops the running output; "Null" is current afterwards. Audio lock held.
+void StopOutputLocked(AudioState& s) {
+  s.output.reset();
+  s.current = kNullDriver;
+}
+
+}  // namespace
+
+// Builds sounds and channels and reaches their private fields.
+struct AudioAccess {
+  static Sound NewSound(bool loop) {
+    Sound sound(new TSound());
+    sound->loop_ = loop;
+    return sound;
+  }
+  static void SetData(TSound& sound, std::shared_ptr<const SoundData> data) { sound.data_ = std::move(data); }
+  static void SetPending(TSound& sound, bool pending) { sound.pending_ = pending; }
+  static bool Alive(const AudioState& s, const TChannel& c) {
+    return c.slot_ >= 0 && s.generation[static_cast<std::size_t>(c.slot_)] == c.generation_;
+  }
+
+  // A background decode's end: the samples become the sound's, and every
+  // channel that was asked to play the sound meanwhile starts it now.
+  static void Finish(const Sound& sound, std::shared_ptr<const SoundData> data) {
+    AudioState& s = S();
+    std::vector<Sound> dropped;  // released after the lock
+    std::lock_guard lock(s.mutex);
+    sound->pending_ = false;
+    sound->data_ = data;
+    for (TChannel* c : s.channels) {
+      if (c->waiting_ != sound) continue;
+      dropped.push_back(std::move(c->waiting_));
+      c->waiting_ = nullptr;
+      if (data && Alive(s, *c)) s.mixer.Play(c->slot_, data, sound->loop_);
+    }
+  }
+
+  static Channel NewChannel() {
+    AudioState& s = S();
+    Channel channel(new TChannel());
+    std::lock_guard lock(s.mutex);
+    channel->slot_ = s.mixer.Open();
+    if (channel->slot_ >= 0) channel->generation_ = s.generation[static_cast<std::size_t>(channel->slot_)];
+    s.channels.push_back(channel.get());
+    return channel;
+  }
+
+  static void DestroyChannel(TChannel& c) {
+    AudioState& s = S();
+    std::lock_guard lock(s.mutex);
+    s.channels.erase(std::remove(s.channels.begin(), s.channels.end(), &c), s.channels.end());
+    if (Alive(s, c)) {
+      s.mixer.Close(c.slot_);
+      ++s.generation[static_cast<std::size_t>(c.slot_)];
+    }
+  }
+
+  static void Play(const Sound& sound, const Channel& channel) {
+    AudioState& s = S();
+    Sound dropped;  // released after the lock
+    std::lock_guard lock(s.mutex);
+    if (!Alive(s, *channel)) return;
+    dropped = std::move(channel->waiting_);
+    channel->waiting_ = nullptr;
+    if (sound->data_) {
+      s.mixer.Play(channel->slot_, sound->data_, sound->loop_);
+    } else {
+      s.mixer.Stop(channel->slot_);
+      if (sound->pending_) channel->waiting_ = sound;
+    }
+  }
+
+  static void SetVolume(TChannel& c, float volume) {
+    if (!(volume > 0.0f)) volume = 0.0f;
+    if (volume > 1.0f) volume = 1.0f;
+    AudioState& s = S();
+    std::lock_guard lock(s.mutex);
+    c.volume_ = volume;
+    if (Alive(s, c)) s.mixer.SetVolume(c.slot_, volume);
+  }
+
+  static bool Playing(const TChannel& c) {
+    AudioState& s = S();
+    std::lock_guard lock(s.mutex);
+    return Alive(s, c) && (c.waiting_ != nullptr || s.mixer.Playing(c.slot_));
+  }
+
+  static void ForgetChannelsLocked(AudioState& s) {
+    for (auto& g : s.generation) ++g;
+    for (TChannel* c : s.channels) c->waiting_ = nullptr;
+  }
+};
+
+// ---- Drivers ---------------------------------------------------------------
+
+int AudioDriverAvailable(const std::u16string& name) {
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  return FindDriver(s, Narrow(name)) != s.drivers.end() ? 1 : 0;
+}
+
+int SelectAudioDriver(const std::u16string& name) {
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  StopOutputLocked(s);  // the old output stops before the new one starts
+  auto d = FindDriver(s, Narrow(name));
+  if (d == s.drivers.end()) return 0;
+  if (!d->start) return 1;  // "Null"
+  std::unique_ptr<AudioOutput> output = d->start(s.mixer);
+  if (!output) return 0;
+  s.output = std::move(output);
+  s.current = d->name;
+  return 1;
+}
+
+std::string CurrentAudioDriver() {
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.current;
+}
+
+void RegisterAudioDriver(const std::string& name, AudioDriverStart start) {
+  if (!start || SameName(name, kNullDriver)) return;
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  auto d = FindDriver(s, name);
+  if (d == s.drivers.end()) {
+    s.drivers.push_back({name, std::move(start)});
+    return;
+  }
+  if (SameName(s.current, d->name)) StopOutputLocked(s);
+  d->name = name;
+  d->start = std::move(start);
+}
+
+void UnregisterAudioDriver(const std::string& name) {
+  if (SameName(name, kNullDriver)) return;
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  auto d = FindDriver(s, name);
+  if (d == s.drivers.end()) return;
+  if (SameName(s.current, d->name)) StopOutputLocked(s);
+  s.drivers.erase(d);
+}
+
+Mixer& AudioMixer() { return S().mixer; }
+
+bool RenderSilentOutput(std::int16_t* out, int frames) {
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.output) return false;
+  s.mixer.Render(out, frames);
+  return true;
+}
+
+void FinishAudioLoads() { JoinWorkers(false); }
+
+void ResetAudio() {
+  JoinWorkers(true);
+  AudioState& s = S();
+  std::vector<Driver> drivers;
+  std::lock_guard lock(s.mutex);
+  StopOutputLocked(s);
+  drivers.swap(s.drivers);
+  s.drivers.push_back(std::move(drivers.front()));  // "Null"
+  s.mixer.Reset();
+  s.mixer.SetOutputRate(44100);
+  AudioAccess::ForgetChannelsLocked(s);
+}
+
+// ---- Sounds ------------------------------------------------------------------
+
+namespace {
+
+// Decodes a looping track on a worker thread and hands the samples over.
+void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader) {
+  AudioState& s = S();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::lock_guard lock(s.workers_mutex);
+  // Threads that have finished are joined here, so they never pile up.
+  for (auto it = s.workers.begin(); it != s.workers.end();) {
+    if (it->done->load()) {
+      it->thread.join();
+      it = s.workers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::thread thread([sound = Sound(sound), done, reader = std::move(reader)]() mutable {
+    auto data = std::make_shared<SoundData>();
+    const bool ok = reader->Decode(*data, &S().cancel);
+    reader.reset();  // closes the file
+    AudioAccess::Finish(sound, ok ? std::shared_ptr<const SoundData>(std::move(data)) : nullptr);
+    sound.reset();
+    done->store(true);
+  });
+  s.workers.push_back({std::move(thread), std::move(done)});
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+TSound::~TSound() = default;
+
+Sound TSound::FromData(SoundData data, int flags) {
+  if ((data.channels != 1 && data.channels != 2) || data.rate <= 0 ||
+      data.samples.size() % static_cast<std::size_t>(data.channels) != 0) {
+    return nullptr;
+  }
+  Sound sound = AudioAccess::NewSound((flags & kSoundLoop) != 0);
+  AudioAccess::SetData(*sound, std::make_shared<const SoundData>(std::move(data)));
+  return sound;
+}
+
+Sound TSound::Load(const std::u16string& path, int flags) {
+  const std::string native = NativePathOf(path);
+  char magic[4] = {};
+  {
+    std::ifstream in(native, std::ios::binary);
+    if (!in || !in.read(magic, 4)) return nullptr;
+  }
+  if (std::string_view(magic, 4) == "RIFF") {
+    std::string bytes;
+    SoundData data;
+    if (!ReadFile(native, bytes) || !ParseWav(bytes, data)) return nullptr;
+    return FromData(std::move(data), flags);
+  }
+  if (std::string_view(magic, 4) != "OggS") return nullptr;
+  auto reader = OggReader::Open(native);
+  if (!reader) return nullptr;
+  if (flags & kSoundLoop) {
+    Sound sound = AudioAccess::NewSound(true);
+    AudioAccess::SetPending(*sound, true);  // no other thread sees it yet
+    StartBackgroundDecode(sound, std::move(reader));
+    return sound;
+  }
+  SoundData data;
+  if (!reader->Decode(data)) return nullptr;
+  return FromData(std::move(data), flags);
+}
+
+void TSound::Play(const Sound& sound, const Channel& channel) {
+  if (!sound || !channel) return;
+  AudioAccess::Play(sound, channel);
+}
+
+bool TSound::ready() const { return data() != nullptr; }
+
+std::shared_ptr<const SoundData> TSound::data() const {
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  return data_;
+}
+
+// ---- Channels ------------------------------------------------------------------
+
+Channel AllocChannel() { return AudioAccess::NewChannel(); }
+
+TChannel::~TChannel() { AudioAccess::DestroyChannel(*this); }
+
+void TChannel::SetVolume(float volume) { AudioAccess::SetVolume(*this, volume); }
+
+float TChannel::volume() const {
+  AudioState& s = S();
+  std::lock_guard lock(s.mutex);
+  return volume_;
+}
+
+bool TChannel::playing() const { return AudioAccess::Playing(*this); }
+
+}  // namespace zk

@@ -1,0 +1,241 @@
+// The screens end to end on the headless backend with scripted keys: menu,
+// level list, game, settings; the deferred switches and the files they write.
+#include <gtest/gtest.h>
+
+#include "tests/app/game_fixture.h"
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+class ScreensTest : public GameTest {};
+
+TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
+  AddLevel("01 Eins", QuickLevel());
+  // Crashes and reaches its only goal in the same tick.
+  AddLevel("02 Zwei", LevelBytes().Start(100, 300).Poly().Corner(100, 300).Goal(100, 300));
+  AddLevel("03 Drei", QuickLevel());
+  dir_.Write("lvl/best.dat", "01 Eins > 7\r\nWeg > 3\r\n");
+  dir_.Write("lvl/notes.txt", "not a level");
+  Start();
+  Frame();
+  EXPECT_TRUE(Shows(u"Hallo"));
+
+  Frame({kEnter});  // "spielen": the list opens next frame
+  EXPECT_EQ(State, -kLevelList);
+  ASSERT_EQ(Le::Levels.size(), 3u);
+  EXPECT_EQ(Le::Levels[0]->bt, 7);
+  Frame();
+  EXPECT_EQ(State, kLevelList);
+  EXPECT_TRUE(Shows(u"01 Eins"));
+  EXPECT_TRUE(Shows(u"Bestzeit: 0.14"));
+  EXPECT_TRUE(Shows(u"wähle ein Level"));
+
+  Frame({kEnter});  // starts level 1 in this frame, waiting for a key
+  EXPECT_EQ(State, kGame);
+  EXPECT_EQ(Phase, 0);
+  headless_.Press(kRed);
+  Frame();  // the first key starts the attempt; no step yet
+  EXPECT_EQ(Phase, 1);
+  EXPECT_EQ(Ga::RunTime, 0);
+  Frame();  // one tick: the ball is on its goal
+  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(Ga::RunTime, 1);
+  EXPECT_TRUE(Shows(u"Geschafft!"));
+  headless_.Release(kRed);
+  Frame({kEnter});  // better than 7: stored and written; on to level 2
+  EXPECT_EQ(Le::Levels[0]->bt, 1);
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 0\r\n03 Drei > 0\r\n");
+  EXPECT_EQ(Le::LvlSel, 1);
+  EXPECT_EQ(Phase, 0);
+
+  headless_.Press(kBonus);
+  Frame();
+  Frame();  // crash and goal in the same tick: the goal test comes last
+  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(Ga::BonusLeft, 399);
+  headless_.Release(kBonus);
+  Frame({kEnter});
+  EXPECT_EQ(Le::LvlSel, 2);
+
+  headless_.Press(kBlue);
+  Frame();
+  Frame();
+  headless_.Release(kBlue);
+  Frame({kEnter});  // after the last level: the list, first level selected
+  EXPECT_EQ(State, -kLevelList);
+  EXPECT_EQ(Le::LvlSel, 0);
+  Frame();
+  EXPECT_EQ(State, kLevelList);
+  EXPECT_TRUE(Shows(u"01 Eins"));
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 1\r\n03 Drei > 1\r\n");
+}
+
+TEST_F(ScreensTest, FailedAttemptRestartsWithEnter) {
+  AddLevel("a", CrashLevel());
+  Start();
+  Frame({kEnter});
+  Frame({kEnter});
+  headless_.Press(kRed);
+  Frame();
+  Frame();
+  EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(Ga::CurLvl->b->s, 3);
+  EXPECT_TRUE(Shows(u"Enter drücken, um Level neu zu starten"));
+  headless_.Release(kRed);
+  Frame({kEnter});
+  EXPECT_EQ(Phase, 0);
+  EXPECT_EQ(Ga::CurLvl->b->s, 1);
+  EXPECT_EQ(Ga::RunTime, 0);
+  EXPECT_EQ(Ga::BonusLeft, 400);
+}
+
+TEST_F(ScreensTest, TieDoesNotReplaceTheBestTimeNorWriteTheFile) {
+  AddLevel("a", QuickLevel());
+  AddLevel("b", QuickLevel());
+  dir_.Write("lvl/best.dat", "a > 1\r\n");
+  Start();
+  Frame({kEnter});
+  Frame({kEnter});
+  headless_.Press(kRed);
+  Frame();
+  Frame();
+  ASSERT_EQ(Phase, 3);
+  // Not green: the run ties the best time.
+  Frame({kEnter});
+  EXPECT_EQ(Le::Levels[0]->bt, 1);
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "a > 1\r\n");
+}
+
+TEST_F(ScreensTest, RunningTimeTurnsGreenOnlyWhenBeatingABestTime) {
+  AddLevel("a", QuickLevel());
+  struct Case {
+    const char* best;
+    bool green;
+  } cases[] = {{"a > 0\r\n", false}, {"a > 5\r\n", true}, {"a > 1\r\n", false}};
+  for (const Case& c : cases) {
+    dir_.Write("lvl/best.dat", c.best);
+    ResetProgramState();
+    Start();
+    Frame({kEnter});
+    Frame({kEnter});
+    headless_.Press(kRed);
+    Frame();
+    Frame();
+    headless_.Release(kRed);
+    ASSERT_EQ(Phase, 3) << c.best;
+    const DrawCall& last = headless_.calls.back();  // the last glyph of "Zeit: 0.02"
+    EXPECT_EQ(last.g == 255 && last.r == 64, c.green) << c.best;
+  }
+}
+
+TEST_F(ScreensTest, BonusBarWidthIsAQuarterTruncated) {
+  AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
+  Start();
+  Frame({kEnter});
+  Frame({kEnter});
+  struct Case {
+    int left;
+    float width;
+  } cases[] = {{400, 100}, {5, 1}, {4, 1}, {3, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    Ga::BonusLeft = c.left;
+    Frame();
+    bool found = false;
+    for (const DrawCall& call : headless_.calls) {
+      if (call.kind == DrawCall::kRect && call.x == 750 && call.y == 70) {
+        EXPECT_FLOAT_EQ(call.cx[0] - call.cx[1], c.width) << c.left;
+        EXPECT_FLOAT_EQ(call.cy[0] - call.cy[2], 20) << c.left;
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << c.left;
+  }
+}
+
+TEST_F(ScreensTest, BonusSlowsFromTheNextFrameAndRunsOut) {
+  AddLevel("a", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(700, 500));
+  Start();
+  Frame({kEnter});
+  Frame({kEnter});
+  headless_.Press(kBonus);
+  Frame();  // the bonus key alone starts the attempt
+  EXPECT_EQ(Phase, 1);
+  EXPECT_EQ(Ga::BonusLeft, 400);
+  Frame();
+  EXPECT_EQ(Ga::BonusLeft, 399);
+  EXPECT_EQ(Dt, 0.25);
+  Ga::BonusLeft = 0;
+  Frame();
+  EXPECT_EQ(Dt, 1.0);
+  EXPECT_EQ(Ga::BonusLeft, 0);
+}
+
+TEST_F(ScreensTest, EscapeFromGameAndList) {
+  AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
+  Start();
+  Frame({kEnter});
+  Frame({kEnter});
+  headless_.Press(kRed);
+  Frame();
+  Frame();
+  Frame({kEsc});  // back to the list; the level idle again, nothing stored
+  EXPECT_EQ(State, kLevelList);
+  EXPECT_EQ(Ga::CurLvl->b->s, 0);
+  EXPECT_EQ(Ga::CurLvl->bt, 0);
+  Frame({kEsc});
+  EXPECT_EQ(State, kMainMenu);
+  EXPECT_THROW(Frame({kEsc}), ProgramExit);  // the menu ends the program
+}
+
+TEST_F(ScreensTest, MenuSelectionWrapsAndEndsTheProgram) {
+  Start();
+  Frame({kLeft});
+  EXPECT_EQ(Mn::MenuSel, 2);
+  Frame({kRight, kRight});
+  EXPECT_EQ(Mn::MenuSel, 1);
+  Frame({kEnter});
+  EXPECT_EQ(State, -kSettings);
+  Frame();
+  EXPECT_EQ(State, kSettings);
+  EXPECT_EQ(Se::SetEdit, 0);  // the same Enter did not open a row
+  Frame({kEsc});
+  EXPECT_EQ(Mn::MenuSel, 1);  // kept
+  Frame({kRight});
+  try {
+    Frame({kEnter});
+    FAIL() << "beenden did not end the program";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+}
+
+TEST_F(ScreensTest, MainRunsUntilTheWindowCloses) {
+  headless_.RequestClose();
+  EXPECT_EQ(A::Main(), 0);
+  EXPECT_TRUE(headless_.graphics_open);
+  ASSERT_TRUE(Timer);
+  EXPECT_EQ(Timer->period_ms(), 20);
+  EXPECT_TRUE(Font);
+  EXPECT_EQ(Se::KeyRed, kRed);
+}
+
+TEST_F(ScreensTest, ListIndexBeyondAShorterListBecomesZero) {
+  AddLevel("a", QuickLevel());
+  Start();
+  Le::LvlSel = 5;
+  Frame({kEnter});
+  EXPECT_EQ(Le::LvlSel, 0);
+}
+
+TEST_F(ScreensTest, EmptyListShowsOnlyThePrompt) {
+  Start();
+  Frame({kEnter});
+  Frame({kEnter, kRight});
+  EXPECT_EQ(State, kLevelList);
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"wähle ein Level", u"drücke Enter, um zu starten"}));
+}
+
+}  // namespace
+}  // namespace zk

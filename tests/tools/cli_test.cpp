@@ -1,0 +1,114 @@
+// The built zugkraft-lvl binary: compile -> decompile -> compile gives the
+// same bytes, errors leave no output file, and the exit codes and streams of
+// usage, replay and not-a-level cases.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/text/temp_dir.h"
+#include "tests/tools/run_tool.h"
+#include "tests/world/level_bytes.h"
+
+namespace zk::testing {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(ToolBinary, DecompileCompileGivesTheSameBytes) {
+  TempDir dir;
+  const std::string bytes = LevelBytes()
+                                .Corner(4, 4)
+                                .Start(1, 2)
+                                .Poly().Poly().Corner(1, 1).Corner(2, 2).Op(5).Corner(3, 3)
+                                .Mass(7, 8, 0, 0).Mass(9, 10, 1, 2).Mass(65535, 0, 200, 255)
+                                .Start(3, 4).Goal(5, 6).Op(255).Poly()
+                                .str();
+  dir.Write("orig.mvq", bytes);
+  const ToolRun first = RunTool(dir.dir(), "decompile orig.mvq");
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_TRUE(first.out.starts_with("# level: orig\n")) << first.out;
+  dir.Write("orig.txt", first.out);
+  const ToolRun compile = RunTool(dir.dir(), "compile orig.txt again.mvq");
+  ASSERT_EQ(compile.code, 0) << compile.err;
+  EXPECT_EQ(compile.out, "");
+  EXPECT_EQ(dir.Read("again.mvq"), bytes);
+  const ToolRun second = RunTool(dir.dir(), "decompile again.mvq");
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.out.substr(second.out.find('\n')), first.out.substr(first.out.find('\n')));
+}
+
+TEST(ToolBinary, CompileErrorWritesNothing) {
+  TempDir dir;
+  dir.Write("bad.txt", "start 1 2\npolygon\n\ncorner 70000 1\n");
+  const ToolRun run = RunTool(dir.dir(), "compile bad.txt new.mvq");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.err, "bad.txt:4: corner needs two numbers 0-65535\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.OsPath("new.mvq")));
+  // An existing output keeps its contents.
+  dir.Write("old.mvq", "MVQ2keep");
+  EXPECT_EQ(RunTool(dir.dir(), "compile bad.txt old.mvq").code, 2);
+  EXPECT_EQ(dir.Read("old.mvq"), "MVQ2keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), {}), 2) << "no temporary file left";
+  EXPECT_EQ(RunTool(dir.dir(), "compile missing.txt new.mvq").code, 2);
+}
+
+TEST(ToolBinary, UsageAndExitCodes) {
+  TempDir dir;
+  dir.Write("level.mvq", LevelBytes().Start(1, 2).str());
+  const ToolRun help = RunTool(dir.dir(), "--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_TRUE(Has(help.out, "usage: zugkraft-lvl")) << help.out;
+  EXPECT_EQ(help.err, "");
+  for (const char* args : {"", "frobnicate", "compile only-one.txt", "decompile", "replay level.mvq",
+                           "render level.mvq", "decompile a b", "--help extra"}) {
+    const ToolRun run = RunTool(dir.dir(), args);
+    EXPECT_EQ(run.code, 2) << args;
+    EXPECT_EQ(run.out, "") << args;
+    EXPECT_TRUE(Has(run.err, "usage: zugkraft-lvl")) << args;
+  }
+}
+
+TEST(ToolBinary, NotALevelExitsTwoWithNothingOnStandardOutput) {
+  TempDir dir;
+  dir.Write("short.mvq", LevelBytes().Mass(1, 2, 0, 0).Cut(1).str());
+  dir.Write("text.mvq", "start 1 2\n");
+  dir.Write("in.txt", "1 1 0 0\n");
+  for (const char* args : {"decompile short.mvq", "decompile text.mvq", "decompile missing.mvq",
+                           "replay short.mvq in.txt", "replay text.mvq in.txt", "replay missing.mvq in.txt"}) {
+    const ToolRun run = RunTool(dir.dir(), args);
+    EXPECT_EQ(run.code, 2) << args;
+    EXPECT_EQ(run.out, "") << args;
+    EXPECT_FALSE(run.err.empty()) << args;
+  }
+  EXPECT_TRUE(Has(RunTool(dir.dir(), "decompile text.mvq").err, "does not start with \"MVQ2\""));
+}
+
+TEST(ToolBinary, ReplayReadsAFileOrStandardInput) {
+  TempDir dir;
+  dir.Write("level.mvq", LevelBytes().Start(400, 300).Goal(400, 320).str());
+  dir.Write("in.txt", "# first key\n0 1 0 0\n1 1 0 0\n");
+  const std::string want =
+      "1 0 400 0 1 400 300 0 0\n"
+      "3 1 400 1 1 400 300 0 0\n"
+      "result: completed ticks=1 time=0.01\n";
+  const ToolRun file = RunTool(dir.dir(), "replay level.mvq in.txt");
+  EXPECT_EQ(file.code, 0) << file.err;
+  EXPECT_EQ(file.out, want);
+  const ToolRun piped = RunTool(dir.dir(), "replay level.mvq -", dir.OsPath("in.txt"));
+  EXPECT_EQ(piped.code, 0) << piped.err;
+  EXPECT_EQ(piped.out, want);
+}
+
+TEST(ToolBinary, BadReplayInputPrintsNothingButItsLine) {
+  TempDir dir;
+  dir.Write("level.mvq", LevelBytes().Start(400, 300).str());
+  dir.Write("in.txt", "0 1 0 0\n1 1 0 0\n\n1 1 0 2\n1 1 0 0\n");
+  const ToolRun run = RunTool(dir.dir(), "replay level.mvq in.txt");
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("in.txt:4: ")) << run.err;
+  EXPECT_EQ(RunTool(dir.dir(), "replay level.mvq missing.txt").code, 2);
+}
+
+}  // namespace
+}  // namespace zk::testing

@@ -1,0 +1,208 @@
+// Replay through the game screen: tiny levels whose numbers are worked out by
+// hand from the force law (pull 6/d towards a powered mass) and the drag
+// (|v|^3/800 against the motion), the phases, the time text, and input lines
+// that are refused with their line number.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "tests/text/temp_dir.h"
+#include "tests/world/level_bytes.h"
+#include "tools/level_tool/replay.h"
+
+namespace zk::lvl {
+namespace {
+
+using zk::testing::LevelBytes;
+using zk::testing::TempDir;
+
+struct Row {
+  int phase = -1, runtime = -1, bonus = -1, gsr = -1, ball = -1;
+  double px = 0, py = 0, vx = 0, vy = 0;
+};
+
+struct ReplayRun {
+  int code = -1;
+  std::vector<Row> rows;
+  std::string result;  // the last line
+  std::string out, err;
+};
+
+ReplayRun Replay(const std::string& level_bytes, const std::string& input) {
+  TempDir dir;
+  dir.Write("level.mvq", level_bytes);
+  LineError error;
+  const auto frames = ParseReplayInput(input, error);
+  EXPECT_TRUE(frames) << "line " << error.line << ": " << error.message;
+  ReplayRun run;
+  if (!frames) return run;
+  std::ostringstream out, err;
+  run.code = RunReplay(dir.OsPath("level.mvq"), *frames, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    Row r;
+    if (std::sscanf(line.c_str(), "%d %d %d %d %d %lf %lf %lf %lf", &r.phase, &r.runtime, &r.bonus, &r.gsr,
+                    &r.ball, &r.px, &r.py, &r.vx, &r.vy) == 9) {
+      // Every number exactly as printf writes it, the doubles with "%.17g".
+      char want[256];
+      std::snprintf(want, sizeof want, "%d %d %d %d %d %.17g %.17g %.17g %.17g", r.phase, r.runtime, r.bonus, r.gsr,
+                    r.ball, r.px, r.py, r.vx, r.vy);
+      EXPECT_EQ(line, want);
+      run.rows.push_back(r);
+    } else {
+      run.result = line;
+    }
+  }
+  return run;
+}
+
+// One step of the ball on the line x = 400 under a powered mass straight
+// below it at y = 360 (when pulled), by hand: a = 6/d towards the mass minus
+// vy^3/800, then velocity and position by dt.
+void HandStep(double& py, double& vy, bool pulled, double dt) {
+  double a = -vy * vy * vy / 800;
+  if (pulled) a += 6 / (360 - py);
+  vy += a * dt;
+  py += vy * dt;
+}
+
+TEST(Replay, BallFallsTowardsOnePoweredMass) {
+  const ReplayRun run = Replay(LevelBytes().Start(400, 300).Mass(400, 360, 0, 0).str(),
+                         "# ticks red blue bonus\n"
+                         "0 1 0 0\n"   // the first key starts the attempt; no step
+                         "1 1 0 0\n"   // one step pulled from 60 px: a = 6/60
+                         "2 1 0 0\n"   // two more
+                         "1 1 0 1\n"   // slow motion: a quarter step
+                         "1 0 0 0\n");  // key released: drag alone
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.rows.size(), 5u) << run.out;
+  const auto& r = run.rows;
+
+  EXPECT_EQ(r[0].phase, 1);
+  EXPECT_EQ(r[0].runtime, 0);
+  EXPECT_EQ(r[0].bonus, 400);
+  EXPECT_EQ(r[0].ball, 1);
+  EXPECT_EQ(r[0].py, 300);
+  EXPECT_EQ(r[0].vy, 0);
+
+  // At rest there is no drag, and 60 * (6 / 3600) rounds to the double 0.1.
+  EXPECT_EQ(r[1].runtime, 1);
+  EXPECT_EQ(r[1].vy, 0.1);
+  EXPECT_EQ(r[1].py, 300.0 + 0.1);
+
+  double py = 300.0 + 0.1, vy = 0.1;
+  HandStep(py, vy, true, 1);
+  HandStep(py, vy, true, 1);
+  EXPECT_EQ(r[2].runtime, 3);
+  EXPECT_NEAR(r[2].vy, vy, 1e-14) << "by hand 0.30065846...";
+  EXPECT_NEAR(r[2].py, py, 1e-12) << "by hand 300.60082...";
+
+  HandStep(py, vy, true, 0.25);
+  EXPECT_EQ(r[3].runtime, 4);  // slow motion slows the ball, not the clock
+  EXPECT_EQ(r[3].bonus, 399);
+  EXPECT_NEAR(r[3].vy, vy, 1e-14);
+  EXPECT_NEAR(r[3].py, py, 1e-12);
+
+  HandStep(py, vy, false, 1);
+  EXPECT_EQ(r[4].runtime, 5);
+  EXPECT_NEAR(r[4].vy, vy, 1e-14);
+  EXPECT_NEAR(r[4].py, py, 1e-12);
+
+  for (const Row& row : r) {
+    EXPECT_EQ(row.px, 400);
+    EXPECT_EQ(row.vx, 0);
+    EXPECT_EQ(row.phase, 1);
+    EXPECT_EQ(row.gsr, 0);
+  }
+  // 5 ticks are 0.1 s; the float's text 0.100000001 cuts to 0.10.
+  EXPECT_EQ(run.result, "result: running ticks=5 time=0.10");
+}
+
+TEST(Replay, GoalUnderTheBallCompletesAndThenNothingMoves) {
+  // The goal centre 20 px from the ball: a touch (26 or less).
+  const ReplayRun run = Replay(LevelBytes().Start(400, 300).Goal(400, 320).str(),
+                         "0 0 0 1\n"   // the bonus key alone starts the attempt
+                         "1 0 0 1\n"   // and costs one unit from the next frame on
+                         "\n"
+                         "3 1 0 0\n");  // completed: no Enter, so nothing happens
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.rows.size(), 3u) << run.out;
+  EXPECT_EQ(run.rows[0].phase, 1);
+  EXPECT_EQ(run.rows[0].bonus, 400);
+  EXPECT_EQ(run.rows[1].phase, 3);
+  EXPECT_EQ(run.rows[1].gsr, 1);
+  EXPECT_EQ(run.rows[1].bonus, 399);
+  EXPECT_EQ(run.rows[2].phase, 3);
+  EXPECT_EQ(run.rows[2].runtime, 1);
+  EXPECT_EQ(run.rows[2].py, 300);
+  // 1 tick shows 0.01, as the game's time text does.
+  EXPECT_EQ(run.result, "result: completed ticks=1 time=0.01");
+}
+
+TEST(Replay, CornerNextToTheBallFails) {
+  // A corner 8 px below the start: the ball touches it without moving.
+  const ReplayRun run = Replay(LevelBytes().Start(400, 300).Poly().Corner(400, 308).Corner(500, 308).Goal(100, 500).str(),
+                         "1 0 1 0\n"
+                         "2 0 1 0\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  ASSERT_EQ(run.rows.size(), 2u) << run.out;
+  EXPECT_EQ(run.rows[0].phase, 1);
+  EXPECT_EQ(run.rows[0].runtime, 0);  // ticks in the waiting frame do not count
+  EXPECT_EQ(run.rows[1].phase, 2);
+  EXPECT_EQ(run.rows[1].ball, 3);
+  EXPECT_EQ(run.rows[1].runtime, 2);
+  // 2 ticks show 0.03: the float's text 0.0399999991 is cut after two decimals.
+  EXPECT_EQ(run.result, "result: failed ticks=2 time=0.03");
+}
+
+TEST(Replay, NoFramesStillGivesTheResultLine) {
+  const ReplayRun run = Replay(LevelBytes().Start(1, 2).str(), "# nothing\n");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "result: running ticks=0 time=0.00\n");
+}
+
+TEST(Replay, NotALevelPrintsNothing) {
+  for (const std::string& bytes : {std::string("MVQ1"), LevelBytes().Goal(1, 2).Cut(1).str()}) {
+    const ReplayRun run = Replay(bytes, "1 1 0 0\n");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("level.mvq is not a level file"), std::string::npos) << run.err;
+  }
+}
+
+TEST(Replay, BadInputLinesAreRefusedWithTheirNumber) {
+  const struct {
+    const char* input;
+    int line;
+  } cases[] = {
+      {"1 1 0\n", 1},
+      {"1 1 0 0 1\n", 1},
+      {"11 0 0 0\n", 1},
+      {"1 2 0 0\n", 1},
+      {"1 0 0 -1\n", 1},
+      {"a 0 0 0\n", 1},
+      {"1,0,0,0\n", 1},
+      {"0 0 0 0\n\n# comment\n1 1 1 1 # held\n10 0 0 0\n  x\n", 6},
+      {"1 0 0 0\r\n1 0 0 +1\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    LineError error;
+    EXPECT_FALSE(ParseReplayInput(c.input, error)) << c.input;
+    EXPECT_EQ(error.line, c.line) << c.input;
+    EXPECT_NE(error.message.find("ticks red blue bonus"), std::string::npos) << error.message;
+  }
+  LineError error;
+  const auto frames = ParseReplayInput("10 1 0 1\n0 0 1 0 # comment after a frame\n", error);
+  ASSERT_TRUE(frames);
+  ASSERT_EQ(frames->size(), 2u);
+  EXPECT_EQ((*frames)[0].ticks, 10);
+  EXPECT_EQ((*frames)[0].bonus, 1);
+  EXPECT_EQ((*frames)[1].blue, 1);
+}
+
+}  // namespace
+}  // namespace zk::lvl

@@ -1,0 +1,203 @@
+// The ball's motion and the level step: force law and drag against hand
+// numbers, group unlocking, the order of events in one tick, and calls of
+// several ticks in which failure and completion both happen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world/level.h"
+#include "world/world_state.h"
+
+namespace zk {
+namespace {
+
+std::vector<int> g_effects;
+int Record(int index) {
+  g_effects.push_back(index);
+  return 0;
+}
+
+class StepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_effects.clear();
+    EffectPlayer = Record;
+    Dt = 1.0;
+    Phase = 1;
+    Ticks = 1;
+  }
+  void TearDown() override {
+    EffectPlayer = nullptr;
+    Ticks = 0;
+    Phase = 0;
+  }
+};
+
+TEST_F(StepTest, ForceLawIsSixOverDistance) {
+  TM m(3, 4, 0, 0);
+  m.s = 2;
+  const TM::Force f = m.Fo(0, 0);  // d = 5: pull 1.2 towards the mass
+  EXPECT_DOUBLE_EQ(f.fx, -3 * 0.24);
+  EXPECT_DOUBLE_EQ(f.fy, -4 * 0.24);
+  EXPECT_EQ(m.Fo(3, 4).fx, 0);  // on the centre: nothing
+  for (int s : {0, 1, 3}) {
+    m.s = s;
+    EXPECT_EQ(m.Fo(0, 0).fx, 0) << "state " << s;
+  }
+}
+
+TEST_F(StepTest, DragAndSemiImplicitEuler) {
+  TB b(0, 0);
+  b.vx = 20;
+  b.vy = 0;
+  b.FF({});
+  EXPECT_DOUBLE_EQ(b.ax, -10);  // k = 400 / 800
+  b.Up();
+  EXPECT_DOUBLE_EQ(b.vx, 10);
+  EXPECT_DOUBLE_EQ(b.px, 10);  // moved with the new velocity
+  Dt = 0.25;
+  b.FF({});
+  EXPECT_DOUBLE_EQ(b.ax, -1.25);
+  b.Up();
+  EXPECT_DOUBLE_EQ(b.vx, 10 - 1.25 * 0.25);
+  EXPECT_DOUBLE_EQ(b.px, 10 + (10 - 1.25 * 0.25) * 0.25);
+  // Two equal masses on opposite sides cancel; the drag still acts.
+  std::vector<TM> ms = {TM(-10, 0, 0, 0), TM(10, 0, 1, 0)};
+  ms[0].s = ms[1].s = 2;
+  TB c(0, 0);
+  c.vy = 4;
+  c.FF(ms);
+  EXPECT_DOUBLE_EQ(c.ax, 0);
+  EXPECT_DOUBLE_EQ(c.ay, -4 * (16 / 800.0));
+}
+
+TEST_F(StepTest, PoweringFollowsTheKeysOfEachColour) {
+  TL l;
+  l.AM(0, 0, 0, 0);
+  l.AM(0, 0, 1, 0);
+  l.AM(0, 0, 0, 1);
+  l.AM(0, 0, 2, 0);  // an odd colour never becomes available
+  l.Re();
+  EXPECT_EQ(l.ms[0].s, 1);
+  EXPECT_EQ(l.ms[1].s, 1);
+  EXPECT_EQ(l.ms[2].s, 0);
+  EXPECT_EQ(l.ms[3].s, 0);
+  l.AcM(1, 0);
+  EXPECT_EQ(l.ms[0].s, 2);
+  EXPECT_EQ(l.ms[1].s, 1);
+  l.AcM(0, 1);
+  EXPECT_EQ(l.ms[0].s, 1);
+  EXPECT_EQ(l.ms[1].s, 2);
+  EXPECT_EQ(l.ms[3].s, 0);
+  EXPECT_EQ(l.CM(0, 0), 1);
+  EXPECT_EQ(l.CM(1, 0), 1);
+  EXPECT_EQ(l.CM(0, 1), 0);
+}
+
+// Ball at (100, 100) at rest; two red group-0 masses right on it (consumed in
+// the first tick) and a red group-1 mass far away.
+TEST_F(StepTest, TwoMassesOfAGroupConsumedInOneTickUnlockOnce) {
+  TL l;
+  l.sx = l.sy = 100;
+  l.AM(100, 110, 0, 0);
+  l.AM(110, 100, 0, 0);
+  l.AM(700, 500, 0, 1);
+  l.AM(600, 500, 1, 1);  // blue group 1 stays locked
+  l.Re();
+  l.AcM(1, 0);
+  l.Up();
+  EXPECT_EQ(l.ms[0].s, 3);
+  EXPECT_EQ(l.ms[1].s, 3);
+  EXPECT_EQ(l.ms[2].s, 1);  // available, not yet powered in this frame
+  EXPECT_EQ(l.ms[3].s, 0);
+  EXPECT_EQ(g_effects, (std::vector<int>{2, 2}));
+}
+
+TEST_F(StepTest, AvailableButUnpoweredMassesNeitherPullNorGetConsumed) {
+  TL l;
+  l.sx = l.sy = 100;
+  l.AM(100, 105, 0, 0);
+  l.Re();
+  l.AcM(0, 0);
+  Ticks = 5;
+  l.Up();
+  EXPECT_EQ(l.ms[0].s, 1);
+  EXPECT_EQ(l.b->py, 100);
+  EXPECT_TRUE(g_effects.empty());
+}
+
+TEST_F(StepTest, ZeroTicksChangeNothing) {
+  TL l;
+  l.sx = l.sy = 100;
+  l.AG(100, 100);
+  l.Re();
+  Ticks = 0;
+  l.Up();
+  EXPECT_EQ(l.gsr, 0);
+  EXPECT_EQ(Phase, 1);
+}
+
+TEST_F(StepTest, AllGoalsInOneTickCompleteWithOneSoundEach) {
+  TL l;
+  l.sx = l.sy = 100;
+  l.AG(100, 120);
+  l.AG(120, 100);
+  l.Re();
+  l.Up();
+  EXPECT_EQ(l.gsr, 2);
+  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(g_effects, (std::vector<int>{1, 1}));
+  l.Up();  // touching them again counts nothing
+  EXPECT_EQ(l.gsr, 2);
+  EXPECT_EQ(g_effects.size(), 2u);
+}
+
+TEST_F(StepTest, ALevelWithoutGoalsNeverCompletes) {
+  TL l;
+  l.sx = l.sy = 100;
+  l.Re();
+  Ticks = 10;
+  l.Up();
+  EXPECT_EQ(Phase, 1);
+}
+
+TEST_F(StepTest, ObstacleBeforeGoalInOneTickEndsCompleted) {
+  TL l;
+  l.sx = l.sy = 100;
+  l.AC(100, 104, 0);  // two polygons touched at once: two wall sounds
+  l.AC(104, 100, 1);
+  l.AG(100, 100);
+  l.Re();
+  l.Up();
+  EXPECT_EQ(l.b->s, 3);
+  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(g_effects, (std::vector<int>{4, 4, 1}));
+}
+
+// The ball starts at (0, 0) flying right at 10 pixels per tick. With the
+// drag it is at x 8.75 after tick 1 (6.25 from the corner at 15: a crash)
+// and at about 16.7 after tick 2 (touching the corner again, and within 26
+// of the goal at 40).
+TEST_F(StepTest, ManyTicksKeepGoingAfterFailureAndCompletion) {
+  TL l;
+  l.AC(15, 0, 0);
+  l.AG(40, 0);
+  l.Re();
+  l.b->vx = 10;
+  Ticks = 10;
+  l.Up();
+  // The ball crashed but flew on and reached the goal: Phase holds the last
+  // event; the wall sound played on each tick of contact.
+  EXPECT_EQ(l.b->s, 3);
+  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(g_effects, (std::vector<int>{4, 4, 1}));
+  EXPECT_EQ(l.gsr, 1);
+  // Then a later failure in another call moves Phase back to 2.
+  l.AC(l.b->px + 1, 0, 1);
+  Ticks = 1;
+  l.Up();
+  EXPECT_EQ(Phase, 2);
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,100 @@
+// Render: resolves the user's paths, enters the program's folder, opens the
+// window, loads what the level list draws with, runs the background and the
+// level list screen for one frame and saves the back buffer.
+#include "tools/level_tool/render.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app.h"
+#include "app/background.h"
+#include "app/globals.h"
+#include "app/level_list.h"
+#include "platform/sdl_gl/sdl_backend.h"
+#include "text/font.h"
+#include "world/ball.h"
+#include "world/corner.h"
+#include "world/goal.h"
+#include "world/level.h"
+#include "world/mass.h"
+#include "world/wall.h"
+
+namespace zk::lvl {
+namespace {
+
+// The folder of the running binary, where the build puts the game's data.
+std::string ProgramDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+void LoadPictures() {
+  Bg::Ld();
+  TM::Ld();
+  TW::Ld();
+  TC::Ld();
+  TG::Ld();
+  TB::Ld();
+  Font = TF::Ld(u"gfx/font.png");
+}
+
+// The pictures hold textures of the window's context: they go before it does.
+void DropPictures() {
+  TM::img = TW::img = TC::img = TG::img = TB::img = nullptr;
+  ResetProgramState();
+}
+
+}  // namespace
+
+int RenderLevelPicture(const std::string& level_path, const std::string& png_path, std::ostream& err) {
+  // The user's paths are meant from the current folder, which is left below.
+  const std::string level_abs = std::filesystem::absolute(level_path).string();
+  const std::string png_abs = std::filesystem::absolute(png_path).string();
+  ResetProgramState();
+  std::shared_ptr<TL> level = TL::Ld(FromBytes(level_abs));
+  if (!level) {
+    err << "zugkraft-lvl: " << level_path << " is not a level file\n";
+    return 2;
+  }
+  const std::string dir = ProgramDir();
+  if (dir.empty() || chdir(dir.c_str()) != 0) {
+    err << "zugkraft-lvl: cannot enter the tool's own folder " << dir << '\n';
+    return 2;
+  }
+
+  SdlBackend backend;
+  OpenGraphics(800, 600);
+  LoadPictures();
+  if (!Font || !Bg::BgTex || !TC::img) {
+    DropPictures();
+    err << "zugkraft-lvl: the game's pictures are missing in " << dir
+        << "/gfx (the build copies the data folder beside the tool)\n";
+    return 2;
+  }
+
+  // One frame of the main loop with the level list showing this level alone.
+  Le::Levels = {level};
+  Le::LvlSel = 0;
+  State = kLevelList;
+  SetBlend(kBlendAlpha);
+  Bg::Do();
+  Le::Do();
+
+  int w = 0, h = 0;
+  const std::vector<std::uint8_t> pixels = backend.ReadBackBuffer(w, h);
+  DropPictures();
+  if (w != 800 || h != 600) {
+    err << "zugkraft-lvl: note: the window's drawing area is " << w << " x " << h
+        << ", not 800 x 600; the picture keeps that size\n";
+  }
+  if (!SavePng(png_abs, w, h, pixels)) {
+    err << "zugkraft-lvl: cannot write " << png_path << '\n';
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace zk::lvl

@@ -1,0 +1,96 @@
+// The replay: input parsing, then the game screen's frame function driven
+// frame by frame with the per-frame key variables set from the input.
+#include "tools/level_tool/replay.h"
+
+#include <charconv>
+
+#include "app/app.h"
+#include "app/game_screen.h"
+#include "app/globals.h"
+#include "platform/headless/headless_backend.h"
+#include "world/level.h"
+
+namespace zk::lvl {
+
+std::optional<std::vector<ReplayFrame>> ParseReplayInput(std::string_view text, LineError& error) {
+  std::vector<ReplayFrame> frames;
+  for (const TokenLine& line : TokenLines(text)) {
+    const auto& t = line.tokens;
+    std::optional<int> ticks, red, blue, bonus;
+    if (t.size() == 4) {
+      ticks = ParseNumber(t[0], 10);
+      red = ParseNumber(t[1], 1);
+      blue = ParseNumber(t[2], 1);
+      bonus = ParseNumber(t[3], 1);
+    }
+    if (!ticks || !red || !blue || !bonus) {
+      error = {line.number, "a frame is \"ticks red blue bonus\": ticks 0-10, each key 0 or 1"};
+      return std::nullopt;
+    }
+    frames.push_back({*ticks, *red, *blue, *bonus});
+  }
+  return frames;
+}
+
+namespace {
+
+// Appends an int, or a double as printf's "%.17g" would write it (to_chars
+// in general form with a precision is specified to match it, and is faster).
+char* Put(char* at, char* end, int v) { return std::to_chars(at, end, v).ptr; }
+char* Put(char* at, char* end, double v) { return std::to_chars(at, end, v, std::chars_format::general, 17).ptr; }
+
+// One frame's state line.
+void PrintState(std::ostream& out) {
+  const TL& level = *Ga::CurLvl;
+  const TB& b = *level.b;
+  char line[256];
+  char* const end = line + sizeof line;
+  char* at = line;
+  for (int v : {Phase, Ga::RunTime, Ga::BonusLeft, level.gsr, b.s}) {
+    at = Put(at, end, v);
+    *at++ = ' ';
+  }
+  for (double v : {b.px, b.py, b.vx, b.vy}) {
+    at = Put(at, end, v);
+    *at++ = ' ';
+  }
+  at[-1] = '\n';
+  out.write(line, at - line);
+}
+
+}  // namespace
+
+int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& frames, std::ostream& out,
+              std::ostream& err) {
+  HeadlessBackend backend;
+  ResetProgramState();
+  std::shared_ptr<TL> level = TL::Ld(FromBytes(level_path));
+  if (!level) {
+    err << "zugkraft-lvl: " << level_path << " is not a level file\n";
+    return 2;
+  }
+  // What the level list does when Enter starts the level.
+  Ga::CurLvl = level;
+  Ga::Re();
+  Ga::BackState = kLevelList;
+  State = kGame;
+  for (const ReplayFrame& f : frames) {
+    Ticks = f.ticks;
+    DownRed = f.red;
+    DownBlue = f.blue;
+    DownBonus = f.bonus;
+    HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
+    SetBlend(kBlendAlpha);
+    Ga::Do();
+    // The headless backend records every draw call; a long replay must not
+    // keep them all.
+    backend.ClearCalls();
+    PrintState(out);
+  }
+  const char* result = Phase == 3 ? "completed" : Phase == 2 ? "failed" : "running";
+  out << "result: " << result << " ticks=" << Ga::RunTime << " time=" << ToBytes(Ga::TS(Ga::RunTime)) << '\n';
+  ResetProgramState();
+  return 0;
+}
+
+}  // namespace zk::lvl

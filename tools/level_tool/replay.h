@@ -1,0 +1,37 @@
+// Replaying one attempt of a level through the game's own screen code on the
+// headless backend: one input line per frame ("ticks red blue bonus"), one
+// line of state printed per frame, and a closing result line.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/level_tool/tokens.h"
+
+namespace zk::lvl {
+
+struct ReplayFrame {
+  int ticks = 0;  // timer ticks of the frame, 0-10
+  int red = 0;    // keys held in the frame, 0 or 1
+  int blue = 0;
+  int bonus = 0;
+};
+
+// The frames of a replay input, or nothing with the first bad line. Blank
+// lines and "#" comments are skipped.
+std::optional<std::vector<ReplayFrame>> ParseReplayInput(std::string_view text, LineError& error);
+
+// Plays the frames on the level file at level_path as the game screen would
+// after the level list started it, writing after each frame
+//   phase runtime bonusleft gsr ballstate px py vx vy
+// (doubles as "%.17g") and at the end
+//   result: completed|failed|running ticks=RUNTIME time=SECONDS
+// Returns 0, or 2 with a message on err and nothing on out when the file is
+// not a level. Leaves the program state reset.
+int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& frames, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace zk::lvl

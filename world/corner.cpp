@@ -1,0 +1,28 @@
+// Corner touch test and drawing.
+#include "world/corner.h"
+
+#include "text/draw_helpers.h"
+
+namespace zk {
+
+int TC::Ld() {
+  img = TImage::Load(u"gfx/corner.png", -1);
+  SetImageHandle(img, 4, 4);
+  return 0;
+}
+
+int TC::Co(double x, double y, int r) const {
+  const double dx = x - px;
+  const double dy = y - py;
+  const double reach = r + 3;
+  return dx * dx + dy * dy <= reach * reach ? 1 : 0;
+}
+
+int TC::Dr() const {
+  SetCol(144, 147, 160, 1, 1);
+  if (s == 1) SetCol(192, 204, 255, 1, 1);
+  DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
+  return 0;
+}
+
+}  // namespace zk

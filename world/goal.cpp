@@ -1,0 +1,28 @@
+// Goal touch test and drawing.
+#include "world/goal.h"
+
+#include "text/draw_helpers.h"
+
+namespace zk {
+
+int TG::Ld() {
+  img = TImage::Load(u"gfx/goal.png", -1);
+  CentreImageHandle(img);
+  return 0;
+}
+
+int TG::Co(double x, double y, int r) const {
+  const double dx = x - px;
+  const double dy = y - py;
+  const double reach = r + 21;
+  return dx * dx + dy * dy <= reach * reach ? 1 : 0;
+}
+
+int TG::Dr() const {
+  SetCol(120, 144, 120, 1, 1);
+  if (s == 1) SetCol(64, 255, 64, 1, 1);
+  DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
+  return 0;
+}
+
+}  // namespace zk

@@ -1,0 +1,105 @@
+// Level file reading, adding objects, and the reset.
+#include "world/level.h"
+
+#include <cstdio>
+
+#include "text/file.h"
+
+namespace zk {
+namespace {
+
+// Reads the records after the magic. A record cut short by the end of the
+// file throws StreamReadError.
+void ReadRecords(Stream& file, TL& level) {
+  int polygon = -1;
+  while (!file.Eof()) {
+    switch (file.ReadByte()) {
+      case 0:
+        ++polygon;
+        break;
+      case 1: {
+        const int x = file.ReadU16();
+        const int y = file.ReadU16();
+        // A corner before any polygon start opens polygon 0, as if the start
+        // record had come first.
+        if (polygon < 0) polygon = 0;
+        level.AC(x, y, polygon);
+        break;
+      }
+      case 2: {
+        const int x = file.ReadU16();
+        const int y = file.ReadU16();
+        const int colour = file.ReadByte();
+        const int group = file.ReadByte();
+        level.AM(x, y, colour, group);
+        break;
+      }
+      case 3: {
+        const int x = file.ReadU16();
+        const int y = file.ReadU16();
+        level.AG(x, y);
+        break;
+      }
+      case 4: {
+        level.sx = file.ReadU16();
+        level.sy = file.ReadU16();
+        level.b = TB::Cr(level.sx, level.sy);
+        break;
+      }
+      default:
+        break;  // unknown opcodes are one byte long
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<TL> TL::Ld(const Str& path) {
+  std::unique_ptr<Stream> file = Stream::OpenRead(path);
+  if (!file) return nullptr;
+  try {
+    if (file->ReadI32() != kMagic) return nullptr;
+    auto level = std::make_unique<TL>();
+    level->n = StripAll(path);
+    ReadRecords(*file, *level);
+    return level;
+  } catch (const StreamReadError&) {
+    std::fprintf(stderr, "Zugkraft: %s is cut short and is not a level\n", ToBytes(path).c_str());
+    return nullptr;
+  }
+}
+
+int TL::AC(int x, int y, int index) {
+  if (index < 0) return 0;  // no such polygon; the reader never passes one
+  if (static_cast<std::size_t>(index) >= ps.size()) {
+    ps.emplace_back();
+    ps.back().AC(x, y);
+  } else {
+    ps[static_cast<std::size_t>(index)].AC(x, y);
+  }
+  return 0;
+}
+
+int TL::AM(int x, int y, int colour, int group) {
+  ms.push_back(TM::Cr(x, y, colour, group));
+  return 0;
+}
+
+int TL::AG(int x, int y) {
+  gs.push_back(TG::Cr(x, y));
+  return 0;
+}
+
+int TL::RS(int s) {
+  b = TB::Cr(sx, sy);
+  b->s = s;
+  for (TP& p : ps) {
+    for (auto& c : p.cs) c->s = s;
+  }
+  for (TG& g : gs) g.s = 0;
+  for (TM& m : ms) m.s = 0;
+  gsr = 0;
+  return 0;
+}
+
+}  // namespace zk

@@ -1,0 +1,47 @@
+// A level: its polygons, masses, goals, start position and ball, its name and
+// best time; read from a level file ("MVQ2" and records). Starting an
+// attempt, the level step and drawing are in level_step.cpp.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "text/str.h"
+#include "world/ball.h"
+#include "world/goal.h"
+#include "world/mass.h"
+#include "world/polygon.h"
+
+namespace zk {
+
+class TL {
+ public:
+  Str n;                    // name: file name without folder and extension
+  std::vector<TP> ps;       // polygons; the index is the polygon number
+  int sx = 0;               // ball start, pixels
+  int sy = 0;
+  std::unique_ptr<TB> b;    // the ball; none until a start record or a reset
+  std::vector<TG> gs;       // goals, file order
+  int gsr = 0;              // goals reached in this attempt
+  std::vector<TM> ms;       // masses, file order
+  int bt = 0;               // best time in ticks; 0 = none yet
+
+  static constexpr int kMagic = 0x3251564D;  // "MVQ2" read little-endian
+
+  // The level in the file at path, or none when it is not a level file. A
+  // file cut short (under four bytes, or inside a record) is not a level
+  // either: one line on standard error names it.
+  static std::unique_ptr<TL> Ld(const Str& path);
+  int AC(int x, int y, int index);  // corner into polygon index, or into a new one at the end
+  int AM(int x, int y, int colour, int group);
+  int AG(int x, int y);
+  int Re();                         // a new attempt: RS(1), groups 0 available
+  int RS(int s);                    // new ball at the start in state s, everything else reset
+  int EM(int colour, int group);    // makes that group of that colour available
+  int AcM(int red, int blue);       // powers the available masses of the held colours
+  int CM(int colour, int group) const;  // masses of that group still available or powered
+  int Up();                         // Ticks steps of length Dt
+  int Dr() const;
+};
+
+}  // namespace zk

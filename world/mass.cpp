@@ -1,0 +1,51 @@
+// Mass force law, touch test and drawing.
+#include "world/mass.h"
+
+#include "text/draw_helpers.h"
+#include "text/font.h"
+
+namespace zk {
+
+int TM::Ld() {
+  img = TImage::Load(u"gfx/mass.png", -1);
+  CentreImageHandle(img);
+  return 0;
+}
+
+TM::Force TM::Fo(double x, double y) const {
+  if (s != 2) return {0, 0};
+  const double dx = x - px;
+  const double dy = y - py;
+  const double e = dx * dx + dy * dy;
+  if (e == 0) return {0, 0};
+  // Inverse-distance pull: |(dx, dy) * 6 / d^2| = 6 / d.
+  const double g = 6.0 / e;
+  return {dx * g, dy * g};
+}
+
+int TM::Co(double x, double y, int r) const {
+  const double dx = x - px;
+  const double dy = y - py;
+  const double reach = r + 11;
+  return dx * dx + dy * dy <= reach * reach ? 1 : 0;
+}
+
+int TM::Dr() const {
+  if (s == 3) return 0;
+  struct Rgb3 {
+    int r, g, b;
+  };
+  // By state 0 (dim), 1 (available), 2 (powered); any colour but red draws blue.
+  static constexpr Rgb3 kRed[3] = {{144, 120, 120}, {255, 64, 64}, {255, 255, 128}};
+  static constexpr Rgb3 kBlue[3] = {{120, 128, 144}, {64, 128, 255}, {255, 255, 128}};
+  const int state = s >= 0 && s <= 2 ? s : 0;
+  const Rgb3& c = t == 0 ? kRed[state] : kBlue[state];
+  SetCol(c.r, c.g, c.b, 1, 1);
+  DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
+  SetDrawScale(0.5f, 0.5f);
+  Font->D(IntToStr(i + 1), px - 1, py, 2, 2);
+  SetDrawScale(1, 1);
+  return 0;
+}
+
+}  // namespace zk

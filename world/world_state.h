@@ -1,0 +1,22 @@
+// Program-wide state that the level step shares with the game screen: the
+// ticks to simulate this frame, the step length and the attempt's phase, and
+// the hook through which the step plays its sound effects. Depends on nothing.
+#pragma once
+
+namespace zk {
+
+inline int Ticks = 0;      // timer ticks of the last wait, 0-10 as the screens see it
+inline double Dt = 0;      // step length of this frame: 1.0, or 0.25 in slow motion
+inline int Phase = 0;      // attempt: 0 waiting, 1 running, 2 failed, 3 completed
+
+// Effects the level step plays: 1 goal, 2 mass, 4 wall. The game points this
+// at its sound player; tests record through it.
+inline int (*EffectPlayer)(int index) = nullptr;
+inline void PlayEffect(int index) {
+  if (EffectPlayer) EffectPlayer(index);
+}
+
+// The ball's radius in every touch test.
+constexpr int kBallRadius = 5;
+
+}  // namespace zk
