@@ -1,3 +1,5 @@
+// Music and sound effects: output, channels and sounds set up at start-up,
+// and the one call through which every screen plays an effect.
 #include "app/sound.h"
 
 #include "app/settings.h"

@@ -59,8 +59,8 @@ class TSound {
   // headers, the sound stays silent. Everything else is decoded before Load
   // returns.
   static Sound Load(const std::u16string& path, int flags);
-  // A sound from samples made in memory (tools and tests); none when the
-  // data has no frames' worth of a valid layout.
+  // A sound from samples made in memory (tools and tests); none unless it has
+  // 1 or 2 channels, a rate above 0 and whole frames.
   static Sound FromData(SoundData data, int flags);
 
   // Stops what the channel was playing and starts the sound there from its
