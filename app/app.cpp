@@ -58,6 +58,8 @@ void A::Start() {
   Se::Ld();
   Bg::Ld();
   Sd::Ld();
+  // The level step plays its effects through the game's sound player.
+  EffectPlayer = Sd::P;
   TM::Ld();
   TW::Ld();
   TC::Ld();
@@ -106,8 +108,6 @@ int ProgramInit() {
   started = true;
   // The key-name table starts with 256 empty entries.
   ResetKeyNames();
-  // The level step plays its effects through the game's sound player.
-  EffectPlayer = Sd::P;
   A::Main();
   return 0;
 }

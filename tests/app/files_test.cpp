@@ -132,3 +132,51 @@ TEST_F(FilesTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+// The shipped game folder with one file taken away: start-up and a walk
+// through the menu, the list, a level and the settings still work (only
+// menu.dat is required: without it start-up ends with the stream-read error).
+class MissingFileTest : public GameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingFileTest, GameRunsWithoutIt) {
+  std::filesystem::copy(ZK_SOURCE_DIR "/data", dir_.dir(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  AddLevel("01 Test", QuickLevel());
+  std::filesystem::remove_all(dir_.OsPath(GetParam()));
+  Start();
+  for (int code : {kEnter, 0, kRight, kEnter}) Frame({code});
+  headless_.Press(kRed);
+  Frame();
+  Frame();
+  headless_.Release(kRed);
+  Frame({kEnter});
+  if (State == kGame) Frame({kEsc});
+  if (State == kLevelList) Frame({kEsc});
+  ASSERT_EQ(State, kMainMenu) << GetParam();
+  Frame({kRight});
+  Frame({kEnter});
+  Frame();
+  Frame({kEnter});
+  Frame({kRight, kEnter});
+  Frame({kEsc});
+  EXPECT_EQ(State, kMainMenu) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, MissingFileTest,
+                         ::testing::Values("gfx/font.png", "gfx/font.dat", "gfx/btn.png", "gfx/bg_tex.png",
+                                           "gfx/bg_grad.png", "gfx/ball.png", "gfx/mass.png", "gfx/corner.png",
+                                           "gfx/wall.png", "gfx/goal.png", "gfx", "snd/Tonwerk - Nachtflug.ogg",
+                                           "snd/fx-accept.wav", "snd", "settings.dat", "tasten.txt", "lvl"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zk

@@ -17,6 +17,9 @@
 #include "app/level_list.h"
 #include "app/menu.h"
 #include "app/settings.h"
+#include "app/sound.h"
+#include "platform/audio.h"
+#include "platform/audio/driver.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/text/temp_dir.h"
 #include "tests/world/level_bytes.h"
@@ -32,6 +35,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
+    ResetAudio();
     old_dir_ = std::filesystem::current_path();
     std::filesystem::create_directories(dir_.OsPath("gfx"));
     std::filesystem::create_directories(dir_.OsPath("lvl"));
@@ -45,6 +49,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(old_dir_);
     ResetProgramState();
+    ResetAudio();
   }
 
   // Writes lvl/NAME.mvq.
@@ -54,7 +59,28 @@ class GameTest : public ::testing::Test {
   // A level failed by the first step: the ball starts on a corner.
   static LevelBytes CrashLevel() { return LevelBytes().Start(100, 300).Poly().Corner(100, 300).Goal(700, 300); }
 
-  void Start() { A::Start(); }
+  // Start-up, with each effect replaced by a one-frame marker sound whose
+  // sample value tells which effect it is.
+  void Start() {
+    A::Start();
+    for (int i = 0; i < 5; ++i) {
+      SoundData marker;
+      marker.rate = AudioMixer().output_rate();
+      marker.channels = 1;
+      marker.samples = {static_cast<std::int16_t>((i + 1) * 1000)};
+      Sd::Fx[static_cast<std::size_t>(i)] = TSound::FromData(std::move(marker), 0);
+    }
+  }
+
+  // The effect played last since the previous call (-1: none): the effects
+  // channel's next output frame, at the channel's volume.
+  int Heard() {
+    std::int16_t out[2] = {0, 0};
+    RenderSilentOutput(out, 1);
+    const float volume = Sd::ChanFx ? Sd::ChanFx->volume() : 0;
+    if (out[0] == 0 || volume == 0) return -1;
+    return static_cast<int>(std::lround(out[0] / volume / 1000)) - 1;
+  }
 
   // One frame; the taps reach it as presses since the last frame.
   void Frame(std::initializer_list<int> taps = {}) {

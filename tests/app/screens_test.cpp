@@ -24,6 +24,7 @@ TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
 
   Frame({kEnter});  // "spielen": the list opens next frame
   EXPECT_EQ(State, -kLevelList);
+  EXPECT_EQ(Heard(), 0);
   ASSERT_EQ(Le::Levels.size(), 3u);
   EXPECT_EQ(Le::Levels[0]->bt, 7);
   Frame();
@@ -35,16 +36,19 @@ TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
   Frame({kEnter});  // starts level 1 in this frame, waiting for a key
   EXPECT_EQ(State, kGame);
   EXPECT_EQ(Phase, 0);
+  EXPECT_EQ(Heard(), 0);
   headless_.Press(kRed);
   Frame();  // the first key starts the attempt; no step yet
   EXPECT_EQ(Phase, 1);
   EXPECT_EQ(Ga::RunTime, 0);
   Frame();  // one tick: the ball is on its goal
   EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(Heard(), 1);
   EXPECT_EQ(Ga::RunTime, 1);
   EXPECT_TRUE(Shows(u"Geschafft!"));
   headless_.Release(kRed);
   Frame({kEnter});  // better than 7: stored and written; on to level 2
+  EXPECT_EQ(Heard(), -1);  // continuing plays nothing
   EXPECT_EQ(Le::Levels[0]->bt, 1);
   EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 0\r\n03 Drei > 0\r\n");
   EXPECT_EQ(Le::LvlSel, 1);
@@ -54,6 +58,7 @@ TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
   Frame();
   Frame();  // crash and goal in the same tick: the goal test comes last
   EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(Heard(), 1);  // wall, then goal: the goal cuts the wall sound off
   EXPECT_EQ(Ga::BonusLeft, 399);
   headless_.Release(kBonus);
   Frame({kEnter});
@@ -79,12 +84,15 @@ TEST_F(ScreensTest, FailedAttemptRestartsWithEnter) {
   Frame({kEnter});
   headless_.Press(kRed);
   Frame();
+  Heard();
   Frame();
   EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(Heard(), 4);
   EXPECT_EQ(Ga::CurLvl->b->s, 3);
   EXPECT_TRUE(Shows(u"Enter drücken, um Level neu zu starten"));
   headless_.Release(kRed);
   Frame({kEnter});
+  EXPECT_EQ(Heard(), -1);  // restarting plays nothing
   EXPECT_EQ(Phase, 0);
   EXPECT_EQ(Ga::CurLvl->b->s, 1);
   EXPECT_EQ(Ga::RunTime, 0);
@@ -180,12 +188,15 @@ TEST_F(ScreensTest, EscapeFromGameAndList) {
   headless_.Press(kRed);
   Frame();
   Frame();
+  Heard();
   Frame({kEsc});  // back to the list; the level idle again, nothing stored
+  EXPECT_EQ(Heard(), 4);
   EXPECT_EQ(State, kLevelList);
   EXPECT_EQ(Ga::CurLvl->b->s, 0);
   EXPECT_EQ(Ga::CurLvl->bt, 0);
   Frame({kEsc});
   EXPECT_EQ(State, kMainMenu);
+  EXPECT_EQ(Heard(), 4);
   EXPECT_THROW(Frame({kEsc}), ProgramExit);  // the menu ends the program
 }
 
@@ -193,6 +204,7 @@ TEST_F(ScreensTest, MenuSelectionWrapsAndEndsTheProgram) {
   Start();
   Frame({kLeft});
   EXPECT_EQ(Mn::MenuSel, 2);
+  EXPECT_EQ(Heard(), 3);
   Frame({kRight, kRight});
   EXPECT_EQ(Mn::MenuSel, 1);
   Frame({kEnter});
@@ -203,12 +215,14 @@ TEST_F(ScreensTest, MenuSelectionWrapsAndEndsTheProgram) {
   Frame({kEsc});
   EXPECT_EQ(Mn::MenuSel, 1);  // kept
   Frame({kRight});
+  Heard();
   try {
     Frame({kEnter});
     FAIL() << "beenden did not end the program";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 0);
   }
+  EXPECT_EQ(Heard(), -1);  // ending plays no sound
 }
 
 TEST_F(ScreensTest, MainRunsUntilTheWindowCloses) {

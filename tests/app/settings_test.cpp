@@ -78,6 +78,7 @@ TEST_F(SettingsTest, RowsWrapAndShowTheirValues) {
   EXPECT_EQ(Se::SetRow, 0);
   Frame({kUp});
   EXPECT_EQ(Se::SetRow, 5);
+  EXPECT_EQ(Heard(), 3);
   Frame({kDown, kDown, kDown});
   EXPECT_EQ(Se::SetRow, 2);
   const auto texts = Texts();
@@ -96,6 +97,10 @@ TEST_F(SettingsTest, VolumeEditClampsAndActsAtOnce) {
   EXPECT_EQ(Se::SetEdit, 1);
   Frame({kRight, kRight, kRight});
   EXPECT_EQ(Se::VolFx, 10);  // 8 + 3, limited to 10
+  EXPECT_EQ(Heard(), 3);     // heard at the new volume
+  EXPECT_FLOAT_EQ(Sd::ChanFx->volume(), 1.0f);
+  Frame({kRight});           // already at 10: no change, no sound
+  EXPECT_EQ(Heard(), -1);
   Frame({kUp, kEsc});        // ignored while editing
   EXPECT_EQ(Se::SetRow, 1);
   EXPECT_EQ(Se::SetEdit, 1);
@@ -103,6 +108,17 @@ TEST_F(SettingsTest, VolumeEditClampsAndActsAtOnce) {
   Frame({kLeft, kEnter});
   EXPECT_EQ(Se::VolFx, 9);
   EXPECT_EQ(Se::SetEdit, 0);
+  EXPECT_EQ(Heard(), 0);  // the change's tick is cut off by the accept of Enter
+}
+
+TEST_F(SettingsTest, MusicRowChangesTheMusicChannelSilently) {
+  OpenSettings();
+  Frame({kEnter});
+  Heard();
+  Frame({kLeft, kLeft});
+  EXPECT_EQ(Se::VolMusic, 4);
+  EXPECT_FLOAT_EQ(Sd::ChanMusic->volume(), 0.4f);
+  EXPECT_EQ(Heard(), -1);
 }
 
 TEST_F(SettingsTest, BindingTakesTheLowestKeyAndEscapeCancels) {
@@ -112,11 +128,13 @@ TEST_F(SettingsTest, BindingTakesTheLowestKeyAndEscapeCancels) {
   EXPECT_EQ(KeyCapture, 1);
   Frame({70, 13});  // Enter (13) is lower than F (70): Enter is bound
   EXPECT_EQ(Se::KeyRed, 13);
+  EXPECT_EQ(Heard(), 0);
   EXPECT_EQ(KeyCapture, 0);
   EXPECT_EQ(KeyHitCount(70), 1);  // the other press stays for later
   Frame({kDown});
   Frame({kEnter});                // blue row
   Frame({kEsc});
+  EXPECT_EQ(Heard(), 4);
   EXPECT_EQ(Se::KeyBlue, 66);     // unchanged
   EXPECT_EQ(Se::SetEdit, 0);
   EXPECT_EQ(State, kSettings);
@@ -132,7 +150,9 @@ TEST_F(SettingsTest, EscapeReloadsAndZurueckSaves) {
   EXPECT_EQ(Se::VolMusic, 4);
   Frame({kEsc});
   EXPECT_EQ(State, kMainMenu);
+  EXPECT_EQ(Heard(), 4);
   EXPECT_EQ(Se::VolMusic, 6);  // read again from the file
+  EXPECT_FLOAT_EQ(Sd::ChanMusic->volume(), 0.4f);  // the channel keeps the edited volume
   EXPECT_EQ(Se::SetRow, 0);
   Frame({kEnter});  // "optionen" is still selected
   Frame();
