@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -71,6 +72,17 @@ std::vector<Str> ListDir(const Str& path) {
   // this is byte order (0xFC sorts after 'z').
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string EnterProgramFolder() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string folder(buf, static_cast<std::size_t>(n));
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return {};
+  folder.resize(slash == 0 ? 1 : slash);
+  return chdir(folder.c_str()) == 0 ? folder : std::string();
 }
 
 }  // namespace zk

@@ -35,4 +35,9 @@ int FileType(const Str& path);
 // directory that cannot be opened gives an empty list.
 std::vector<Str> ListDir(const Str& path);
 
+// Makes the folder of the running program the working directory, so that the
+// game and its tools find their files whatever folder they were started
+// from. Returns that folder, or an empty string when it cannot be entered.
+std::string EnterProgramFolder();
+
 }  // namespace zk

@@ -3,8 +3,6 @@
 // level list screen for one frame and saves the back buffer.
 #include "tools/level_tool/render.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +11,7 @@
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "platform/sdl_gl/sdl_backend.h"
+#include "text/file.h"
 #include "text/font.h"
 #include "world/ball.h"
 #include "world/corner.h"
@@ -23,13 +22,6 @@
 
 namespace zk::lvl {
 namespace {
-
-// The folder of the running binary, where the build puts the game's data.
-std::string ProgramDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
-}
 
 void LoadPictures() {
   Bg::Ld();
@@ -59,9 +51,10 @@ int RenderLevelPicture(const std::string& level_path, const std::string& png_pat
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
   }
-  const std::string dir = ProgramDir();
-  if (dir.empty() || chdir(dir.c_str()) != 0) {
-    err << "zugkraft-lvl: cannot enter the tool's own folder " << dir << '\n';
+  // The build puts the game's data beside the tool.
+  const std::string dir = EnterProgramFolder();
+  if (dir.empty()) {
+    err << "zugkraft-lvl: cannot enter the tool's own folder\n";
     return 2;
   }
 
