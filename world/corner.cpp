@@ -2,6 +2,7 @@
 #include "world/corner.h"
 
 #include "text/draw_helpers.h"
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -11,12 +12,7 @@ int TC::Ld() {
   return 0;
 }
 
-int TC::Co(double x, double y, int r) const {
-  const double dx = x - px;
-  const double dy = y - py;
-  const double reach = r + 3;
-  return dx * dx + dy * dy <= reach * reach ? 1 : 0;
-}
+int TC::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 3); }
 
 int TC::Dr() const {
   SetCol(144, 147, 160, 1, 1);

@@ -2,6 +2,7 @@
 #include "world/goal.h"
 
 #include "text/draw_helpers.h"
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -11,12 +12,7 @@ int TG::Ld() {
   return 0;
 }
 
-int TG::Co(double x, double y, int r) const {
-  const double dx = x - px;
-  const double dy = y - py;
-  const double reach = r + 21;
-  return dx * dx + dy * dy <= reach * reach ? 1 : 0;
-}
+int TG::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 21); }
 
 int TG::Dr() const {
   SetCol(120, 144, 120, 1, 1);

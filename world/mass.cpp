@@ -2,6 +2,7 @@
 #include "world/mass.h"
 
 #include "text/draw_helpers.h"
+#include "world/world_state.h"
 #include "text/font.h"
 
 namespace zk {
@@ -23,12 +24,7 @@ TM::Force TM::Fo(double x, double y) const {
   return {dx * g, dy * g};
 }
 
-int TM::Co(double x, double y, int r) const {
-  const double dx = x - px;
-  const double dy = y - py;
-  const double reach = r + 11;
-  return dx * dx + dy * dy <= reach * reach ? 1 : 0;
-}
+int TM::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 11); }
 
 int TM::Dr() const {
   if (s == 3) return 0;

@@ -19,4 +19,13 @@ inline void PlayEffect(int index) {
 // The ball's radius in every touch test.
 constexpr int kBallRadius = 5;
 
+// 1 when (x, y) lies within reach pixels of (px, py), the edge included; the
+// touch test of corners, masses and goals, in doubles.
+inline int WithinReach(double x, double y, int px, int py, int reach) {
+  const double dx = x - px;
+  const double dy = y - py;
+  const double r = reach;
+  return dx * dx + dy * dy <= r * r ? 1 : 0;
+}
+
 }  // namespace zk
