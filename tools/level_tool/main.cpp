@@ -1,19 +1,24 @@
 // zugkraft-lvl: the level tool. Turns the text form into level files and
 // back, replays an attempt through the game's code, and renders the level
-// list's picture of a level. Exit codes: 0 done, 2 bad arguments or input.
+// list's picture of a level, and searches for an input that completes a
+// level. Exit codes: 0 done, 1 the solver found nothing in its time, 2 bad
+// arguments or input.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/game_screen.h"
 #include "text/paths.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"
+#include "tools/level_tool/solve.h"
 #include "tools/level_tool/text_form.h"
 
 namespace {
@@ -30,6 +35,13 @@ const char kUsage[] =
     "                            \"-\" reads standard input\n"
     "  render LEVEL OUT.png      the level list's picture of the level (needs a\n"
     "                            display; the game's gfx/ folder beside the tool)\n"
+    "  solve LEVEL [--out FILE] [--seconds N] [--width N] [--no-bonus]\n"
+    "        [--partial FILE]\n"
+    "                            searches for an input that completes the level\n"
+    "                            (default 60 s; progress on standard error) and\n"
+    "                            writes it in the replay's form to FILE or\n"
+    "                            standard output; exit code 1 when it finds none\n"
+    "                            (--partial FILE: then the furthest attempt's input)\n"
     "  --help                    this text\n"
     "\n"
     "Text form, one record per line in file order (# starts a comment):\n"
@@ -116,6 +128,70 @@ int Replay(const std::string& level, const std::string& input) {
   return RunReplay(level, *frames, std::cout, std::cerr);
 }
 
+// Reads a number option's value: a decimal number from 1 to max.
+bool OptionNumber(const std::string& text, double max, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && value >= 1 && value <= max;
+}
+
+int SolveCommand(const std::vector<std::string>& args) {
+  std::string level, out, partial;
+  SolveOptions options;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    double value = 0;
+    if (a == "--out" && has_value) {
+      out = args[++i];
+    } else if (a == "--partial" && has_value) {
+      partial = args[++i];
+    } else if (a == "--seconds" && has_value && OptionNumber(args[i + 1], 86400, value)) {
+      options.seconds = value;
+      ++i;
+    } else if (a == "--width" && has_value && OptionNumber(args[i + 1], 100000, value)) {
+      options.width = static_cast<int>(value);
+      ++i;
+    } else if (a == "--no-bonus") {
+      options.bonus = false;
+    } else if (level.empty() && !a.empty() && a[0] != '-') {
+      level = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (level.empty()) return Usage();
+  SolveResult result;
+  const int code = zk::lvl::Solve(level, options, std::cerr, std::cerr, result);
+  if (code == 2) return 2;
+  const std::string name = zk::ToBytes(zk::StripAll(zk::FromBytes(level)));
+  if (code == 1) {
+    std::fprintf(stderr, "zugkraft-lvl: no input completes %s within %.0f s of search; furthest: %s\n",
+                 level.c_str(), options.seconds, result.best_partial.empty() ? "nothing" : result.best_partial.c_str());
+    if (!partial.empty() && !result.partial_frames.empty()) {
+      std::string text = "# " + name + ": the furthest attempt, not completed\n";
+      for (const ReplayFrame& f : result.partial_frames) {
+        text += std::to_string(f.ticks) + ' ' + std::to_string(f.red) + ' ' + std::to_string(f.blue) + ' ' +
+                std::to_string(f.bonus) + '\n';
+      }
+      if (!WriteAtomically(partial, text)) std::cerr << "zugkraft-lvl: cannot write " << partial << '\n';
+    }
+    return 1;
+  }
+  const std::string text = FormatSolution(result, name);
+  if (out.empty()) {
+    std::cout << text;
+    std::cout.flush();
+  } else if (!WriteAtomically(out, text)) {
+    std::cerr << "zugkraft-lvl: cannot write " << out << '\n';
+    return 2;
+  }
+  std::fprintf(stderr, "zugkraft-lvl: %s completed, time %s (%d ticks); found after %.1f s of %.1f s search\n",
+               level.c_str(), zk::ToBytes(zk::Ga::TS(result.ticks)).c_str(), result.ticks, result.seconds_to_best,
+               result.seconds_total);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +204,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "compile") return Compile(args[1], args[2]);
   if (args.size() == 2 && args[0] == "decompile") return Decompile(args[1]);
   if (args.size() == 3 && args[0] == "replay") return Replay(args[1], args[2]);
+  if (!args.empty() && args[0] == "solve") return SolveCommand(args);
   if (args.size() == 3 && args[0] == "render") return RenderLevelPicture(args[1], args[2], std::cerr);
   return Usage();
 }

@@ -1,0 +1,202 @@
+// The shipped levels. For every compiled level in data/lvl/: its source in
+// levels/ compiles to the same bytes, its recorded solution beside the source
+// completes it when the built zugkraft-lvl replays it (one tick per frame, as
+// the game runs at 50 Hz), the gallery in docs/levels.md shows its par time,
+// and its objects stay inside the field below the header band without
+// covering each other. And the other way round: every level source has its
+// compiled level, and the names number the levels 01, 02, ... in play order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/run_tool.h"
+#include "text/str.h"
+#include "tools/level_tool/records.h"
+#include "tools/level_tool/replay.h"
+#include "tools/level_tool/text_form.h"
+#include "world/level.h"
+
+namespace zk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = ZK_SOURCE_DIR;
+const std::string kCompiled = kSource + "/data/lvl";
+const std::string kLevels = kSource + "/levels";
+
+std::string Quote(const std::string& path) { return "'" + path + "'"; }
+
+// Names (file names without ".mvq") of the compiled levels, in play order.
+std::vector<std::string> CompiledLevels() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(kCompiled, ec)) {
+    if (entry.path().extension() == ".mvq") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Names of the level sources: levels/NN *.txt (the examples live in a folder).
+std::vector<std::string> LevelSources() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(kLevels, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool Exists(const std::string& path) { return fs::is_regular_file(path); }
+
+TEST(LevelSet, HasAtLeast24LevelsNumberedInPlayOrder) {
+  const std::vector<std::string> names = CompiledLevels();
+  EXPECT_GE(names.size(), 24u);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& n = names[i];
+    char number[3];
+    std::snprintf(number, sizeof number, "%02zu", (i + 1) % 100);
+    // "NN Title": the number gives the order; the title is what the player
+    // reads, in plain letters (no byte the game's font would draw oddly).
+    EXPECT_TRUE(n.size() > 3 && n.compare(0, 2, number) == 0 && n[2] == ' ') << n << " should start with " << number;
+    for (char c : n) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == ' ') << n;
+  }
+}
+
+TEST(LevelSet, EverySourceHasItsCompiledLevel) {
+  const std::vector<std::string> compiled = CompiledLevels();
+  for (const std::string& name : LevelSources()) {
+    EXPECT_TRUE(std::binary_search(compiled.begin(), compiled.end(), name))
+        << "levels/" << name << ".txt has no data/lvl/" << name << ".mvq (scripts/make-levels makes it)";
+  }
+}
+
+// The files of one level: the compiled level and, in levels/, its source
+// and its solution.
+std::string Compiled(const std::string& name) { return kCompiled + "/" + name + ".mvq"; }
+std::string Source(const std::string& name) { return kLevels + "/" + name + ".txt"; }
+std::string Solution(const std::string& name) { return kLevels + "/" + name + ".solution"; }
+
+// The checks below run over every level the game would list, so a level
+// added to data/lvl/ is checked without rebuilding the tests; a failure
+// names the level.
+void CheckCompiledFromSource(const std::string& name) {
+  ASSERT_TRUE(Exists(Source(name))) << "no source " << Source(name);
+  lvl::LineError error;
+  const auto records = lvl::ParseLevelText(ReadAll(Source(name)), error);
+  ASSERT_TRUE(records) << lvl::FormatLineError(Source(name), error);
+  EXPECT_TRUE(lvl::EncodeLevel(*records) == ReadAll(Compiled(name)))
+      << Compiled(name) << " differs from its source; run scripts/make-levels";
+}
+
+TEST(LevelSet, EveryLevelIsCompiledFromItsSource) {
+  for (const std::string& name : CompiledLevels()) {
+    SCOPED_TRACE(name);
+    CheckCompiledFromSource(name);
+  }
+}
+
+void CheckSolution(const std::string& name, const std::string& gallery) {
+  ASSERT_TRUE(Exists(Solution(name))) << "no solution " << Solution(name);
+  lvl::LineError error;
+  const auto frames = lvl::ParseReplayInput(ReadAll(Solution(name)), error);
+  ASSERT_TRUE(frames) << lvl::FormatLineError(Solution(name), error);
+  ASSERT_FALSE(frames->empty());
+  // One tick per frame: the input a player gives at the game's 50 Hz.
+  for (const lvl::ReplayFrame& f : *frames) ASSERT_EQ(f.ticks, 1);
+
+  const ToolRun run = RunTool(kSource, "replay " + Quote(Compiled(name)) + " " + Quote(Solution(name)));
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::size_t last = run.out.rfind("result: ");
+  ASSERT_NE(last, std::string::npos) << run.out.substr(0, 200);
+  const std::string result = run.out.substr(last);
+  EXPECT_TRUE(result.starts_with("result: completed ")) << result;
+
+  // The gallery shows this time as the level's par time.
+  const std::size_t at = result.find("time=");
+  ASSERT_NE(at, std::string::npos);
+  std::string time = result.substr(at + 5);
+  time.erase(time.find_last_not_of("\n ") + 1);
+  const std::string heading = "## " + name + " (Par " + time + " s)";
+  EXPECT_NE(gallery.find(heading), std::string::npos) << "docs/levels.md lacks the heading \"" << heading << "\"";
+}
+
+TEST(LevelSet, EveryLevelIsCompletedByItsSolution) {
+  const std::string gallery = ReadAll(kSource + "/docs/levels.md");
+  for (const std::string& name : CompiledLevels()) {
+    SCOPED_TRACE(name);
+    CheckSolution(name, gallery);
+  }
+}
+
+// Distance from (x, y) to the segment a-b.
+double SegmentDistance(double x, double y, double ax, double ay, double bx, double by) {
+  const double vx = bx - ax, vy = by - ay, q = vx * vx + vy * vy;
+  const double t = q == 0 ? 0 : std::clamp(((x - ax) * vx + (y - ay) * vy) / q, 0.0, 1.0);
+  return std::hypot(x - ax - t * vx, y - ay - t * vy);
+}
+
+void CheckLayout(const std::string& name) {
+  const std::unique_ptr<TL> level = TL::Ld(FromBytes(Compiled(name)));
+  ASSERT_TRUE(level);
+  // Drawn sizes: goal picture 46 px, mass 26, ball 12, corner 8, wall 8 wide.
+  struct Thing {
+    const char* kind;
+    int x, y, r;
+  };
+  std::vector<Thing> things;
+  for (const TG& g : level->gs) things.push_back({"goal", g.px, g.py, 23});
+  for (const TM& m : level->ms) things.push_back({"mass", m.px, m.py, 13});
+  things.push_back({"start", level->sx, level->sy, 6});
+  ASSERT_FALSE(level->gs.empty());
+  ASSERT_FALSE(level->ms.empty());
+
+  for (std::size_t i = 0; i < things.size(); ++i) {
+    const Thing& a = things[i];
+    const std::string where = std::string(a.kind) + " " + std::to_string(a.x) + "," + std::to_string(a.y);
+    // The field below the header band: y from 90 to 590.
+    EXPECT_TRUE(a.x - a.r >= 0 && a.x + a.r <= 800 && a.y - a.r >= 90 && a.y + a.r <= 590) << where;
+    for (std::size_t j = i + 1; j < things.size(); ++j) {
+      const Thing& b = things[j];
+      EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), a.r + b.r)
+          << where << " covers " << b.kind << " " << b.x << "," << b.y;
+    }
+    // Clear of the obstacles' pictures; the ball clear of their touch band
+    // (8 px), or the attempt would fail at once.
+    const double clear = std::string(a.kind) == "start" ? 12 : a.r + 4;
+    for (const TP& p : level->ps) {
+      for (const auto& c : p.cs) EXPECT_GE(std::hypot(a.x - c->px, a.y - c->py), clear) << where << " on a corner";
+      for (const auto& w : p.ws) {
+        EXPECT_GE(SegmentDistance(a.x, a.y, w->px, w->py, w->px + w->vx, w->py + w->vy), clear)
+            << where << " on a wall";
+      }
+    }
+  }
+  // The start is not inside a goal's reach (26 px): that goal would count
+  // before the player did anything.
+  for (const TG& g : level->gs) EXPECT_GT(std::hypot(g.px - level->sx, g.py - level->sy), 26.0);
+  for (const TP& p : level->ps) {
+    for (const auto& c : p.cs) {
+      EXPECT_TRUE(c->px >= 4 && c->px <= 796 && c->py >= 94 && c->py <= 586)
+          << "corner " << c->px << "," << c->py << " leaves the field";
+    }
+  }
+}
+
+TEST(LevelSet, EveryLevelKeepsItsObjectsInTheFieldAndApart) {
+  for (const std::string& name : CompiledLevels()) {
+    SCOPED_TRACE(name);
+    CheckLayout(name);
+  }
+}
+
+}  // namespace
+}  // namespace zk::testing
