@@ -39,6 +39,28 @@ std::vector<Record> LargeLevel() {
   return r;
 }
 
+// What the level solver steps through: five polygons (three triangles, two
+// squares), ten masses in groups of both colours, three goals. The start is
+// placed so that the powered ball circles among them for a long while.
+std::vector<Record> SolverLevel() {
+  std::vector<Record> r = {{4, 400, 300}};
+  const int tri[3][2] = {{150, 120}, {600, 120}, {380, 470}};
+  for (auto [x, y] : tri) {
+    r.push_back({0});
+    for (auto [dx, dy] : {std::pair{0, 0}, {40, 0}, {20, 30}, {0, 0}}) r.push_back({1, x + dx, y + dy});
+  }
+  for (auto [x, y] : {std::pair{60, 480}, {700, 480}}) {
+    r.push_back({0});
+    for (auto [dx, dy] : {std::pair{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}}) r.push_back({1, x + dx, y + dy});
+  }
+  const int masses[10][4] = {{250, 250, 0, 0}, {550, 250, 1, 0}, {250, 400, 1, 0}, {550, 400, 0, 0},
+                             {400, 200, 0, 1}, {400, 420, 1, 1}, {180, 330, 0, 1}, {620, 330, 1, 1},
+                             {320, 150, 0, 2}, {480, 480, 1, 2}};
+  for (const auto& m : masses) r.push_back({2, m[0], m[1], m[2], m[3]});
+  for (auto [x, y] : {std::pair{120, 200}, {680, 200}, {400, 560}}) r.push_back({3, x, y});
+  return r;
+}
+
 // For the replay: the ball is pulled about for the whole replay and never
 // ends the attempt (its obstacle and its last goal are out of reach), so
 // every frame runs its ticks.
@@ -56,6 +78,7 @@ class LevelFiles {
     if (::mkdtemp(tmpl) != nullptr) dir_ = tmpl;
     Write("small.mvq", SmallLevel());
     Write("large.mvq", LargeLevel());
+    Write("solver.mvq", SolverLevel());
     Write("replay.mvq", ReplayLevel());
   }
   ~LevelFiles() {
@@ -101,6 +124,8 @@ void BM_LevelStep(benchmark::State& state, const char* file) {
 }
 BENCHMARK_CAPTURE(BM_LevelStep, small, "small.mvq");
 BENCHMARK_CAPTURE(BM_LevelStep, large, "large.mvq");
+// Items are ball ticks: the solver needs at least 5 million per second here.
+BENCHMARK_CAPTURE(BM_LevelStep, solver_10_masses_5_polygons, "solver.mvq");
 
 void BM_LoadLevel(benchmark::State& state, const char* file) {
   const std::string path = Files().Path(file);

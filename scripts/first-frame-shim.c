@@ -10,8 +10,8 @@
  * shim was loaded. ZK_SHIM_SWAPS (default 2) is how many swaps are reported;
  * with ZK_SHIM_EXIT=1 the process ends right after the last reported swap,
  * so the measurement can be repeated without closing the window by hand.
- * Zugkraft swaps once while opening its window (to clear both buffers), so
- * its first drawn frame is the second swap. */
+ * Zugkraft's first swap shows its first drawn frame. scripts/perf uses the
+ * fuller scripts/swap-log-shim.c, which logs every swap. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>

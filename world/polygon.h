@@ -2,6 +2,7 @@
 // outline repeats its first corner at the end). Owns its corners and walls.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,8 @@ class TP {
  public:
   std::vector<std::unique_ptr<TC>> cs;  // corners in the order added
   std::vector<std::unique_ptr<TW>> ws;  // wall k joins corner k to corner k + 1
+  // Box around the corners added by AC, for skipping the touch test far away.
+  int bx0 = INT_MAX, by0 = INT_MAX, bx1 = INT_MIN, by1 = INT_MIN;
 
   int AC(int x, int y);            // adds a corner and, from the second on, a wall
   int CC(double x, double y) const;  // does the ball at (x, y) touch any corner or wall?

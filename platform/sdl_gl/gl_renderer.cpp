@@ -1,7 +1,9 @@
 // OpenGL 3.3 core renderer through libepoxy. Every quad of a frame goes into
 // one vertex array; a batch ends only where the texture or the blend mode
 // changes, or at a clear. Pictures become textures the first time they are
-// drawn, with linear filtering.
+// drawn, with linear filtering. On a software renderer the cost of a frame is
+// nearly all in its pixels, so the unchanging start of the frames is drawn
+// once into an offscreen buffer and copied from there (see the header).
 #include "platform/sdl_gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
@@ -53,6 +55,29 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// A prefix is cached once it has been the same in this many frame pairs.
+constexpr int kStableFrames = 2;
+// A clear alone is not worth a copy.
+constexpr std::size_t kMinCached = 2;
+// A frame with more calls than this (a tool drawing without ever swapping)
+// is not remembered.
+constexpr std::size_t kMaxRecorded = 1 << 16;
+
+// True when the two calls put the same pixels on the same back buffer: every
+// value the drawing reads is equal (the picture by identity; its texture
+// lives as long as it does, and a released one empties the cache).
+bool SamePixels(const DrawCall& a, const DrawCall& b) {
+  if (a.kind != b.kind || a.r != b.r || a.g != b.g || a.b != b.b) return false;
+  if (a.kind == DrawCall::kCls) return true;
+  if (a.blend != b.blend || a.alpha != b.alpha) return false;
+  for (int k = 0; k < 4; ++k) {
+    if (a.cx[k] != b.cx[k] || a.cy[k] != b.cy[k]) return false;
+  }
+  if (a.kind == DrawCall::kRect) return true;
+  return a.image == b.image && a.frame == b.frame && a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 &&
+         a.v1 == b.v1;
+}
 
 }  // namespace
 
@@ -107,10 +132,19 @@ bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
   glDisable(GL_CULL_FACE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  blend_applied_ = -1;
+  needs_clear_ = true;
+  frame_started_ = false;
   return true;
 }
 
 void GlRenderer::Shutdown() {
+  DropCache();
+  ForgetHistory();
+  if (cache_fbo_) glDeleteFramebuffers(1, &cache_fbo_);
+  if (cache_texture_) glDeleteTextures(1, &cache_texture_);
+  cache_fbo_ = cache_texture_ = 0;
+  cache_w_ = cache_h_ = 0;
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (white_) glDeleteTextures(1, &white_);
@@ -129,6 +163,9 @@ void GlRenderer::SetDrawableSize(int w, int h) {
   view_h = std::max(1, static_cast<int>(std::lround(area_h_ * scale)));
   view_x = (drawable_w_ - view_w) / 2;
   view_y = (drawable_h_ - view_h) / 2;
+  // The cached pixels belong to the old size.
+  DropCache();
+  ForgetHistory();
 }
 
 std::uint32_t GlRenderer::TextureFor(const TImage& image) {
@@ -148,6 +185,10 @@ std::uint32_t GlRenderer::TextureFor(const TImage& image) {
 
 void GlRenderer::ReleaseTexture(std::uint32_t texture) {
   Flush();  // queued quads may still sample it
+  // Remembered calls may name the dying picture; a new one could later
+  // take its address.
+  DropCache();
+  ForgetHistory();
   GLuint t = texture;
   glDeleteTextures(1, &t);
 }
@@ -166,6 +207,36 @@ void GlRenderer::Push(const DrawCall& call, std::uint32_t texture) {
 }
 
 void GlRenderer::Draw(const DrawCall& call) {
+  if (!frame_started_) {
+    frame_started_ = true;
+    // After a swap the back buffer holds anything. A first clear that covers
+    // the whole drawable (no bars) makes clearing it beforehand needless.
+    const bool covers = call.kind == DrawCall::kCls && view_x == 0 && view_y == 0 &&
+                        view_w == drawable_w_ && view_h == drawable_h_;
+    if (needs_clear_ && !covers) ClearAll();
+    needs_clear_ = false;
+    matching_ = cache_on_ && cache_valid_ && SamePixels(call, cache_calls_[0]);
+    match_count_ = 0;
+  }
+  if (recording_) {
+    if (frame_calls_.size() < kMaxRecorded) {
+      frame_calls_.push_back(call);
+    } else {
+      recording_ = false;
+      frame_calls_.clear();
+    }
+  }
+  if (matching_) {
+    if (match_count_ < cache_calls_.size() && SamePixels(call, cache_calls_[match_count_])) {
+      ++match_count_;  // drawn later, from the cache or one by one
+      return;
+    }
+    ResolveMatch();
+  }
+  DrawNow(call);
+}
+
+void GlRenderer::DrawNow(const DrawCall& call) {
   switch (call.kind) {
     case DrawCall::kCls:
       Flush();
@@ -184,7 +255,120 @@ void GlRenderer::Draw(const DrawCall& call) {
   }
 }
 
+void GlRenderer::ResolveMatch() {
+  matching_ = false;
+  if (match_count_ == cache_calls_.size()) {
+    // Those calls left exactly these pixels in the area; the bars are not
+    // part of the copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(view_x, view_y, view_x + view_w, view_y + view_h, view_x, view_y, view_x + view_w,
+                      view_y + view_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++frames_from_cache_;
+  } else {
+    for (std::size_t i = 0; i < match_count_; ++i) DrawNow(cache_calls_[i]);
+  }
+  match_count_ = 0;
+}
+
+void GlRenderer::BuildCache(std::size_t count) {
+  if (cache_fbo_ == 0 || cache_w_ != drawable_w_ || cache_h_ != drawable_h_) {
+    if (cache_texture_ == 0) glGenTextures(1, &cache_texture_);
+    glBindTexture(GL_TEXTURE_2D, cache_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable_w_, drawable_h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (cache_fbo_ == 0) glGenFramebuffers(1, &cache_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, cache_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cache_texture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      cache_on_ = false;  // no offscreen buffer here: every call is drawn
+      return;
+    }
+    cache_w_ = drawable_w_;
+    cache_h_ = drawable_h_;
+  }
+  // The same calls with the same viewport as on screen, so every pixel is
+  // rasterised, sampled and blended the same way.
+  glBindFramebuffer(GL_FRAMEBUFFER, cache_fbo_);
+  for (std::size_t i = 0; i < count; ++i) DrawNow(frame_calls_[i]);
+  Flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  cache_calls_.assign(frame_calls_.begin(), frame_calls_.begin() + static_cast<std::ptrdiff_t>(count));
+  cache_valid_ = true;
+}
+
+void GlRenderer::DropCache() {
+  cache_valid_ = false;
+  cache_calls_.clear();
+  matching_ = false;
+  match_count_ = 0;
+}
+
+void GlRenderer::ForgetHistory() {
+  frame_calls_.clear();
+  last_calls_.clear();
+  recording_ = false;  // until the next frame starts
+  stable_len_ = 0;
+  stable_frames_ = 0;
+}
+
+void GlRenderer::SetPrefixCache(bool on) {
+  Flush();
+  cache_on_ = on;
+  DropCache();
+  ForgetHistory();
+}
+
+void GlRenderer::EndFrame() {
+  Flush();
+  if (needs_clear_) ClearAll();  // nothing was drawn: a black frame
+}
+
+void GlRenderer::StartFrame() {
+  needs_clear_ = true;
+  frame_started_ = false;
+  matching_ = false;
+  match_count_ = 0;
+  if (!cache_on_) {
+    frame_calls_.clear();
+    recording_ = false;
+    return;
+  }
+  // Only a frame that begins with a clear of the area can be continued
+  // from a copy: nothing before the clear shows through it.
+  std::size_t common = 0;
+  if (recording_ && !frame_calls_.empty() && frame_calls_[0].kind == DrawCall::kCls) {
+    const std::size_t n = std::min(frame_calls_.size(), last_calls_.size());
+    while (common < n && SamePixels(frame_calls_[common], last_calls_[common])) ++common;
+  }
+  if (common == stable_len_) {
+    ++stable_frames_;
+  } else {
+    stable_len_ = common;
+    stable_frames_ = 1;
+  }
+  if (stable_frames_ >= kStableFrames && common >= kMinCached) {
+    bool same = cache_valid_ && cache_calls_.size() == common;
+    for (std::size_t i = 0; same && i < common; ++i) same = SamePixels(cache_calls_[i], frame_calls_[i]);
+    if (!same) BuildCache(common);
+  }
+  if (recording_) {
+    std::swap(last_calls_, frame_calls_);
+  } else {
+    last_calls_.clear();
+  }
+  frame_calls_.clear();
+  recording_ = true;
+}
+
 void GlRenderer::ApplyBlend(int blend) {
+  if (blend != kBlendAlpha && blend != kBlendLight && blend != kBlendShade) blend = kBlendSolid;
+  if (blend == blend_applied_) return;
+  blend_applied_ = blend;
   switch (blend) {
     case kBlendAlpha:
       glEnable(GL_BLEND);
@@ -205,6 +389,7 @@ void GlRenderer::ApplyBlend(int blend) {
 }
 
 void GlRenderer::Flush() {
+  if (matching_) ResolveMatch();
   if (vertices_.empty()) return;
   glViewport(view_x, view_y, view_w, view_h);
   glUseProgram(program_);
@@ -238,6 +423,10 @@ void GlRenderer::ClearAll() {
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& w, int& h) {
   Flush();
+  if (needs_clear_ && !frame_started_) {
+    ClearAll();  // nothing drawn since the swap
+    needs_clear_ = false;
+  }
   w = drawable_w_;
   h = drawable_h_;
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * h * 4);

@@ -1,9 +1,19 @@
 // All OpenGL of the game: one shader, one vertex buffer, quads batched per
 // frame and drawn in as few calls as texture and blend changes allow, into an
 // 800 x 600 area scaled uniformly and centred in the window.
+//
+// Frame-prefix cache: most frames begin with the same calls as the frames
+// before them (the background, and in the menu nearly everything). Once a
+// prefix that starts with a clear has stayed the same for a few frames, it
+// is drawn once into an offscreen buffer of the drawable's size, with the same
+// viewport and the same calls; a later frame whose calls begin with exactly
+// that prefix copies those pixels in one blit and draws only the rest. Calls
+// are compared by every value that decides their pixels, so the picture is
+// the same as drawing them all (the window tests compare both paths).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -20,13 +30,27 @@ class GlRenderer {
   // The window's drawable size in pixels; recomputes the letterbox.
   void SetDrawableSize(int w, int h);
   void Draw(const DrawCall& call);
-  // Draws everything queued; call before swapping or reading back.
+  // Draws everything queued; call before reading back.
   void Flush();
+  // Call right before and right after swapping the buffers: the frame ends
+  // (everything drawn; black when nothing was), and the next one starts on a
+  // back buffer whose content is undefined, cleared only where the next
+  // frame's own clear won't cover it.
+  void EndFrame();
+  void StartFrame();
   void ReleaseTexture(std::uint32_t texture);
   // Clears the whole drawable to black (bars and area alike).
   void ClearAll();
   // The drawable's pixels, RGBA, top row first (after Flush).
   std::vector<std::uint8_t> ReadPixels(int& w, int& h);
+
+  // For tests: false draws every call of every frame (the plain path), true
+  // (the default) uses the frame-prefix cache.
+  void SetPrefixCache(bool on);
+  // For tests: how many calls the cache holds (0: none), and how many frames
+  // so far were drawn from it.
+  std::size_t cached_calls() const { return cache_valid_ ? cache_calls_.size() : 0; }
+  long frames_from_cache() const { return frames_from_cache_; }
 
   // The letterboxed area inside the drawable, in drawable pixels.
   int view_x = 0, view_y = 0, view_w = 0, view_h = 0;
@@ -45,6 +69,13 @@ class GlRenderer {
   std::uint32_t TextureFor(const TImage& image);
   void ApplyBlend(int blend);
   void Push(const DrawCall& call, std::uint32_t texture);
+  void DrawNow(const DrawCall& call);
+  // Ends a run of calls that matched the cache: blits the cache when the
+  // whole prefix matched, else draws the matched calls one by one.
+  void ResolveMatch();
+  void BuildCache(std::size_t count);
+  void DropCache();
+  void ForgetHistory();
 
   int area_w_ = 800, area_h_ = 600;
   int drawable_w_ = 800, drawable_h_ = 600;
@@ -53,6 +84,26 @@ class GlRenderer {
   std::size_t vbo_capacity_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
+  int blend_applied_ = -1;  // blend state last set in GL (-1: unknown)
+
+  // Frame bookkeeping.
+  bool frame_started_ = false;  // a call was drawn since StartFrame
+  bool needs_clear_ = true;     // the back buffer's content is undefined
+  bool recording_ = true;       // frame_calls_ holds every call of this frame
+  std::vector<DrawCall> frame_calls_;  // this frame's calls so far
+  std::vector<DrawCall> last_calls_;   // the previous frame's calls
+  std::size_t stable_len_ = 0;   // common prefix of the last frames
+  int stable_frames_ = 0;        // how many frame pairs had that prefix
+
+  // The cache.
+  bool cache_on_ = true;
+  bool cache_valid_ = false;
+  std::vector<DrawCall> cache_calls_;
+  std::uint32_t cache_fbo_ = 0, cache_texture_ = 0;
+  int cache_w_ = 0, cache_h_ = 0;
+  bool matching_ = false;      // this frame's calls so far equal the cache's
+  std::size_t match_count_ = 0;
+  long frames_from_cache_ = 0;
 };
 
 }  // namespace zk

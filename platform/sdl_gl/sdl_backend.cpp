@@ -55,10 +55,9 @@ void SdlBackend::OpenGraphics(int width, int height) {
   std::string error;
   if (!renderer_.Init(width, height, error)) Fail(error);
   UpdateDrawableSize();
-  // Both buffers start black.
-  renderer_.ClearAll();
-  SDL_GL_SwapWindow(window_);
-  renderer_.ClearAll();
+  // No swap here: the first frame shown is the game's first frame, and the
+  // renderer starts every frame on black wherever the frame's own clear
+  // doesn't reach.
 }
 
 void SdlBackend::UpdateDrawableSize() {
@@ -73,10 +72,11 @@ void SdlBackend::Draw(const DrawCall& call) {
 
 void SdlBackend::Flip() {
   if (!window_) return;
-  renderer_.Flush();
+  renderer_.EndFrame();
   SDL_GL_SwapWindow(window_);
-  // The bars around the drawing area stay black whatever the buffer held.
-  renderer_.ClearAll();
+  // The bars around the drawing area stay black whatever the buffer held;
+  // the renderer clears them when the next frame starts.
+  renderer_.StartFrame();
 }
 
 void SdlBackend::ReleaseImage(TImage& image) {

@@ -34,6 +34,7 @@ class SdlBackend : public Backend {
   // Resizes the window (tests of the letterbox); handles the resize at once.
   void ResizeWindow(int w, int h);
   const GlRenderer& renderer() const { return renderer_; }
+  GlRenderer& renderer() { return renderer_; }  // tests: switch the frame cache off and on
 
  private:
   void HandleEvent(const SDL_Event& event);

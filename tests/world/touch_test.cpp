@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "world/goal.h"
 #include "world/mass.h"
 #include "world/polygon.h"
+#include "world/world_state.h"
 
 namespace zk {
 namespace {
@@ -81,6 +84,42 @@ TEST(Touch, PolygonCornersThenWalls) {
   EXPECT_EQ(p.CC(50, -8), 1);
   // Beyond the end, more than 8 from the end corner: neither.
   EXPECT_EQ(p.CC(106, 6), 0);
+}
+
+// TP::CC skips polygons whose corner box is far from the ball; near the box
+// it must still give what testing every corner and wall gives. Points on a
+// fine grid around slanted, flat and long outlines, right up to the edge of
+// the touch band, compare the two.
+TEST(Touch, FarAwaySkipGivesTheSameAnswersAsTheFullTest) {
+  const std::vector<std::vector<std::pair<int, int>>> outlines = {
+      {{100, 100}, {130, 140}, {90, 170}, {100, 100}},
+      {{0, 50}, {200, 50}},
+      {{300, 10}, {310, 590}, {320, 10}},
+      {{65000, 65000}, {65535, 64000}},
+  };
+  for (const auto& outline : outlines) {
+    TP p;
+    for (auto [x, y] : outline) p.AC(x, y);
+    const auto full = [&](double x, double y) {
+      for (const auto& c : p.cs)
+        if (c->Co(x, y, kBallRadius)) return 1;
+      for (const auto& w : p.ws)
+        if (w->Co(x, y, kBallRadius)) return 1;
+      return 0;
+    };
+    int touching = 0;
+    // Finer steps on small outlines; on big ones a step still lands inside
+    // the 16-pixel touch band and on both sides of its edges.
+    const double sx = p.bx1 - p.bx0 > 100 ? 1.75 : 0.25;
+    const double sy = p.by1 - p.by0 > 100 ? 1.75 : 0.25;
+    for (double x = p.bx0 - 12; x <= p.bx1 + 12; x += sx) {
+      for (double y = p.by0 - 12; y <= p.by1 + 12; y += sy) {
+        ASSERT_EQ(p.CC(x, y), full(x, y)) << "at " << x << ", " << y;
+        touching += full(x, y);
+      }
+    }
+    EXPECT_GT(touching, 0);
+  }
 }
 
 }  // namespace

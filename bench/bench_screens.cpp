@@ -1,0 +1,156 @@
+// Benchmarks of the game's own CPU work per frame, without a graphics driver:
+// one frame of each screen drawn on the headless backend (the background,
+// the screen's texts, buttons and objects turned into draw calls), the font
+// drawing a menu's worth of text, and loading each shipped picture.
+//
+// The game runs from a scratch copy of the shipped data folder with one of
+// the end-to-end test levels, so nothing in the source tree is written.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app.h"
+#include "app/background.h"
+#include "app/game_screen.h"
+#include "app/globals.h"
+#include "app/level_list.h"
+#include "app/menu.h"
+#include "app/settings.h"
+#include "platform/headless/headless_backend.h"
+#include "text/font.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped game folder in a scratch directory, started on the headless
+// backend once for all benchmarks of this program.
+class Game {
+ public:
+  Game() {
+    char tmpl[] = "/tmp/zk_bench_screens_XXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) return;
+    dir_ = tmpl;
+    fs::copy(ZK_SOURCE_DIR "/data", dir_, fs::copy_options::recursive);
+    fs::create_directories(dir_ + "/lvl");
+    fs::copy_file(ZK_SOURCE_DIR "/tests/e2e/lvl/01 Zieh.mvq", dir_ + "/lvl/01 Zieh.mvq",
+                  fs::copy_options::overwrite_existing);
+    old_dir_ = fs::current_path();
+    fs::current_path(dir_);
+    zk::A::Start();
+    zk::Le::Ld();
+    zk::Le::LdB();
+    ok_ = zk::Font && !zk::Le::Levels.empty();
+  }
+  ~Game() {
+    zk::ResetProgramState();
+    std::error_code ec;
+    fs::current_path(old_dir_, ec);
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  bool ok() const { return ok_; }
+  zk::HeadlessBackend& backend() { return backend_; }
+
+ private:
+  zk::HeadlessBackend backend_;
+  std::string dir_;
+  fs::path old_dir_;
+  bool ok_ = false;
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+// One frame of the screen `state` as the main loop draws it (background
+// first, then the screen), with no key pressed. Items are draw calls.
+void BM_ScreenFrame(benchmark::State& state, int screen) {
+  Game& game = TheGame();
+  if (!game.ok()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  if (screen == zk::kGame) {
+    zk::Le::LvlSel = 0;
+    zk::Ga::CurLvl = zk::Le::Levels[0];
+    zk::Ga::Re();
+  }
+  std::size_t calls = 0;
+  for (auto _ : state) {
+    game.backend().ClearCalls();
+    zk::SetBlend(zk::kBlendAlpha);
+    zk::State = screen;
+    zk::Bg::Do();
+    zk::Mn::Do();
+    zk::Le::Do();
+    zk::Se::Do();
+    zk::Ga::Do();
+    calls = game.backend().calls.size();
+  }
+  state.counters["calls"] = static_cast<double>(calls);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(calls));
+  zk::State = zk::kMainMenu;
+}
+BENCHMARK_CAPTURE(BM_ScreenFrame, main_menu, zk::kMainMenu);
+BENCHMARK_CAPTURE(BM_ScreenFrame, settings, zk::kSettings);
+BENCHMARK_CAPTURE(BM_ScreenFrame, level_list, zk::kLevelList);
+BENCHMARK_CAPTURE(BM_ScreenFrame, game, zk::kGame);
+
+// TF.D of the main menu's help text, line by line as the menu draws it.
+// Items are characters.
+void BM_FontDrawMenuText(benchmark::State& state) {
+  Game& game = TheGame();
+  if (!game.ok()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  std::vector<zk::Str> lines;
+  std::int64_t chars = 0;
+  const zk::Str& text = zk::Mn::MenuText;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t lf = text.find(u'\n', start);
+    if (lf == zk::Str::npos) lf = text.size();
+    lines.push_back(text.substr(start, lf - start));
+    chars += static_cast<std::int64_t>(lf - start);
+    start = lf + 1;
+  }
+  for (auto _ : state) {
+    game.backend().ClearCalls();
+    int y = 50;
+    for (const zk::Str& line : lines) {
+      zk::Font->D(line, 400, y, 2, 1);
+      y += 30;
+    }
+    benchmark::DoNotOptimize(game.backend().calls.data());
+  }
+  state.SetItemsProcessed(state.iterations() * chars);
+}
+BENCHMARK(BM_FontDrawMenuText);
+
+// Decoding a shipped picture from its file into RGBA.
+void BM_LoadPng(benchmark::State& state, const char* name) {
+  const std::string path = std::string(ZK_SOURCE_DIR "/data/gfx/") + name;
+  const std::u16string game_path(path.begin(), path.end());
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    zk::Image image = zk::TImage::Load(game_path, -1);
+    if (!image) {
+      state.SkipWithError("cannot load the picture");
+      break;
+    }
+    bytes = static_cast<std::int64_t>(image->pixels().size());
+    benchmark::DoNotOptimize(image.get());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK_CAPTURE(BM_LoadPng, font, "font.png")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPng, bg_grad, "bg_grad.png")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPng, bg_tex, "bg_tex.png")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPng, btn, "btn.png")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadPng, goal, "goal.png")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
