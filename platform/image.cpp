@@ -12,7 +12,16 @@
 namespace zk {
 namespace {
 
+// Largest picture: 4096 pixels a side and 4 Mi pixels in all (16 MiB of
+// RGBA, e.g. 2048 x 2048), so that a small file claiming a huge picture
+// cannot make the loader take more memory than that. The game's largest
+// sheet is 512 x 512.
 constexpr int kMaxSide = 4096;
+constexpr long long kMaxPixels = 4096LL * 1024;
+
+bool SizeAllowed(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 std::string NativePathOf(const std::u16string& path) {
   std::string out;
@@ -34,7 +43,7 @@ bool ReadPngHeader(png_structp png, png_infop info, png_uint_32* w, png_uint_32*
   png_read_info(png, info);
   *w = png_get_image_width(png, info);
   *h = png_get_image_height(png, info);
-  if (*w == 0 || *h == 0 || *w > kMaxSide || *h > kMaxSide) return false;
+  if (!SizeAllowed(*w, *h)) return false;
   const int colour = png_get_color_type(png, info);
   *has_alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);
@@ -98,8 +107,7 @@ TImage::~TImage() {
 }
 
 std::shared_ptr<TImage> TImage::FromPixels(int w, int h, std::vector<std::uint8_t> rgba) {
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
-      rgba.size() != static_cast<std::size_t>(w) * h * 4) {
+  if (!SizeAllowed(w, h) || rgba.size() != static_cast<std::size_t>(w) * h * 4) {
     return nullptr;
   }
   auto image = std::shared_ptr<TImage>(new TImage());

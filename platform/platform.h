@@ -40,7 +40,8 @@ float GetRotation();
 // is an empty pointer, and every operation on none does nothing.
 class TImage {
  public:
-  // PNG file; none when missing, invalid or larger than 4096 x 4096. Without
+  // PNG file; none when missing, invalid, wider or higher than 4096 or over
+  // 4 Mi pixels (checked before any pixel memory is taken). Without
   // an alpha channel, pure black pixels become transparent. Handle at 0, 0.
   static std::shared_ptr<TImage> Load(const std::u16string& path, int flags);
   // Cuts frames of w x h: frame i is cell first + i, cells counted row by

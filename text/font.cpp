@@ -1,6 +1,7 @@
 // Font loading (sheet and metrics), measuring and drawing.
 #include "text/font.h"
 
+#include <climits>
 #include <cmath>
 
 #include "text/draw_helpers.h"
@@ -48,6 +49,19 @@ int HexPair(const Str& code, std::size_t at) {
   return StrToInt(hex);
 }
 
+// A metrics file may hold any int, so sums and scaled sizes are worked out
+// in double and truncated toward zero into the int range: beyond it they
+// stop at INT_MIN or INT_MAX instead of overflowing.
+int TruncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(v);
+}
+
+// Pen advance of one glyph of width w, unscaled: w + spacing.
+double Advance(int w, int spacing) { return static_cast<double>(w) + spacing; }
+
 }  // namespace
 
 std::shared_ptr<TF> TF::Ld(const Str& path) {
@@ -74,16 +88,16 @@ std::shared_ptr<TF> TF::Ld(const Str& path) {
 
 int TF::GW(const Str& text) {
   const double sx = GetScaleX();
-  double total = -cM * sx;
+  double total = -static_cast<double>(cM) * sx;
   for (std::size_t i = 0; i < text.size();) {
     if (IsColourCode(text, i)) {
       i += 7;
       continue;
     }
-    total += (cW[Glyph(text[i])] + cM) * sx;
+    total += Advance(cW[Glyph(text[i])], cM) * sx;
     ++i;
   }
-  return static_cast<int>(total);
+  return TruncToInt(total);
 }
 
 int TF::D(const Str& text, int x, int y, int h, int v) {
@@ -93,12 +107,12 @@ int TF::D(const Str& text, int x, int y, int h, int v) {
   const double cos_r = std::cos(rad), sin_r = std::sin(rad);
   const Rgb start = GetColor();
 
-  int ox = 0;
-  if (h == 1) ox = -GW(text);
-  if (h == 2) ox = (-GW(text)) / 2;
-  int oy = static_cast<int>(-yt * sy);
-  if (v == 1) oy = static_cast<int>(-yb * sy);
-  if (v == 2) oy = static_cast<int>(-yc * sy);
+  long long ox = 0;  // wide enough to negate any width
+  if (h == 1) ox = -static_cast<long long>(GW(text));
+  if (h == 2) ox = (-static_cast<long long>(GW(text))) / 2;
+  int oy = TruncToInt(-static_cast<double>(yt) * sy);
+  if (v == 1) oy = TruncToInt(-static_cast<double>(yb) * sy);
+  if (v == 2) oy = TruncToInt(-static_cast<double>(yc) * sy);
   // The whole line turns about (x, y), offsets included.
   double px = x + ox * cos_r - oy * sin_r;
   double py = y + ox * sin_r + oy * cos_r;
@@ -116,7 +130,7 @@ int TF::D(const Str& text, int x, int y, int h, int v) {
     }
     const int c = Glyph(text[i]);
     DrawImageAt(g, static_cast<float>(px), static_cast<float>(py), c);
-    const int advance = static_cast<int>((cW[c] + cM) * sx);
+    const int advance = TruncToInt(Advance(cW[c], cM) * sx);
     px += advance * cos_r;
     py += advance * sin_r;
     ++i;

@@ -3,6 +3,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,11 @@ bool TagAt(std::string_view b, std::size_t at, const char* tag) {
 // Offset just past a chunk whose body starts at `body` and holds `size`
 // bytes, with the pad byte of an odd size.
 std::uint64_t ChunkEnd(std::uint64_t body, std::uint32_t size) { return body + size + (size & 1u); }
+
+// Longest Ogg Vorbis sound: 16 Mi samples (32 MiB; 190 s of stereo at
+// 44.1 kHz, twice the music). A small file can hold a far longer stream, or
+// claim one in its last page, so the decoder stops there.
+constexpr std::size_t kMaxOggSamples = std::size_t{16} << 20;
 
 }  // namespace
 
@@ -135,8 +141,12 @@ bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
   out.rate = static_cast<int>(info->rate);
   out.channels = info->channels == 1 ? 1 : 2;
   out.samples.clear();
+  // The length the last page claims, believed only up to the limit.
   const ogg_int64_t total = ov_pcm_total(&s.vf, -1);
-  if (total > 0) out.samples.reserve(static_cast<std::size_t>(total) * out.channels);
+  if (total > 0) {
+    const auto max_frames = static_cast<ogg_int64_t>(kMaxOggSamples / static_cast<std::size_t>(out.channels));
+    out.samples.reserve(static_cast<std::size_t>(std::min(total, max_frames)) * out.channels);
+  }
 
   std::int16_t buf[8192];
   int section = 0;
@@ -151,6 +161,7 @@ bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
     const int ch = link && link->channels > 0 ? link->channels : info->channels;
     const int right = RightIndex(ch);
     const long frames = bytes / (2 * ch);
+    if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return false;
     for (long f = 0; f < frames; ++f) {
       const std::int16_t* frame = buf + f * ch;
       if (out.channels == 1) {

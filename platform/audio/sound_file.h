@@ -32,8 +32,9 @@ class OggReader {
 
   // Decodes the whole stream to 16-bit samples at the stream's rate: mono
   // when it has one channel, else stereo (front left and front right of a
-  // stream with more). False when the stream is broken, or when cancel was
-  // set (checked between blocks of a few thousand samples).
+  // stream with more). False when the stream is broken, longer than 16 Mi
+  // samples (32 MiB), or when cancel was set (checked between blocks of a
+  // few thousand samples).
   bool Decode(SoundData& out, const std::atomic<bool>* cancel = nullptr);
 
  private:
