@@ -180,6 +180,21 @@ void CheckLayout(const std::string& name) {
       }
     }
   }
+  // In the level list the panel lies over y 100-200 of the preview, and its
+  // two lines of text hide what is under them: "wähle ein Level" covers x
+  // 307-497, y 124-139, "drücke Enter, um zu starten" x 227-577, y 164-182
+  // (measured on the drawn list). The ball, masses and goals stay clear of
+  // both, so the preview shows the whole puzzle.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  for (const Box& text : {Box{307, 124, 497, 139}, Box{227, 164, 577, 182}}) {
+    for (const Thing& a : things) {
+      const double nx = std::clamp<double>(a.x, text.x0, text.x1), ny = std::clamp<double>(a.y, text.y0, text.y1);
+      EXPECT_GE(std::hypot(a.x - nx, a.y - ny), a.r)
+          << a.kind << " " << a.x << "," << a.y << " under the list panel's text";
+    }
+  }
   // The start is not inside a goal's reach (26 px): that goal would count
   // before the player did anything.
   for (const TG& g : level->gs) EXPECT_GT(std::hypot(g.px - level->sx, g.py - level->sy), 26.0);
