@@ -73,6 +73,11 @@ bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint
   bool has_alpha = false;
   if (info) {
     png_init_io(png, file);
+    // Only the header, palette, transparency and pixels matter here. Every
+    // other chunk (text, colour profiles, suggested palettes...) is skipped
+    // unread: libpng would otherwise take a buffer of whatever size the
+    // chunk claims, up to 2 GiB, before finding out that the file is shorter.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     ok = ReadPngHeader(png, info, &pw, &ph, &has_alpha);
   }
   if (ok) {

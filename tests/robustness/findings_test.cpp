@@ -98,8 +98,9 @@ TEST(PngFinding, FourKSquareIsRefused) {
 }
 
 // A whole, valid PNG of w x h black pixels, one bit each, so that even a
-// huge picture is a small file that is quick to write.
-std::string BlackPng(int w, int h) {
+// huge picture is a small file that is quick to write; with an extra chunk
+// of the given type and data before the pixels when extra_type is set.
+std::string BlackPng(int w, int h, const char* extra_type = nullptr, const std::string& extra = {}) {
   auto be32 = [](std::string& out, unsigned long v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
   };
@@ -122,6 +123,7 @@ std::string BlackPng(int w, int h) {
   packed.resize(packed_size);
   std::string png = "\x89PNG\r\n\x1a\n";
   chunk(png, "IHDR", ihdr);
+  if (extra_type) chunk(png, extra_type, extra);
   chunk(png, "IDAT", packed);
   chunk(png, "IEND", "");
   return png;
@@ -141,6 +143,49 @@ TEST(PngFinding, AtMostFourMebipixelsInAll) {
       EXPECT_EQ(image->width() * image->height(), s.w * s.h);
     }
   }
+}
+
+// The peak resident memory of this process in KiB (VmHWM).
+long PeakKib() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      long kib = 0;
+      status >> kib;
+      return kib;
+    }
+  }
+  return -1;
+}
+
+// Sets the peak back to the current resident memory (Linux: "5" to
+// clear_refs) and returns it.
+long ResetPeakKib() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return PeakKib();
+}
+
+// 97 bytes: a 128 x 8 header, then an sPLT chunk (a suggested palette, which
+// the game has no use for) claiming 16 MB. libpng took a buffer of the
+// claimed size for it before reading a byte. The game's pictures now leave
+// every chunk but the header, palette, transparency and pixels unread, so
+// such a file costs nothing; this one is cut short and is refused.
+TEST(PngFinding, SideChunksAreSkippedUnread) {
+  EXPECT_FALSE(TImage::Load(FromBytes(kCorpus + "png/finding_huge_splt_claim.png"), -1));
+
+  // A whole picture with 12 MiB of sPLT data loads, and loading it raises
+  // the peak memory by far less than the chunk's size.
+  TempFolder dir;
+  const std::string path = dir.Path("splt.png");
+  std::ofstream(path, std::ios::binary) << BlackPng(128, 8, "sPLT", std::string("p\0\x08", 3) + std::string(12 << 20, '\x01'));
+  const long before = ResetPeakKib();
+  ASSERT_GT(before, 0) << "no VmHWM in /proc/self/status";
+  const Image image = TImage::Load(FromBytes(path), -1);
+  const long grown = PeakKib() - before;
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width(), 128);
+  EXPECT_LT(grown, 4 << 10) << "KiB more at the peak";
 }
 
 // ---- Ogg Vorbis claiming a huge length ---------------------------------------
