@@ -1,7 +1,9 @@
 // Runs a fuzz target once over saved inputs, without libFuzzer: each argument
 // is a file or a folder of files (taken in name order). This is how the
 // normal builds (GCC, with or without sanitizers) replay every committed
-// corpus as a regression test.
+// corpus as a regression test. It fails when an input raises the process's
+// peak memory by more than 64 MiB: no file of up to 1 MiB may make a loader
+// take more than that.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,30 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
+
+constexpr long kLimitKib = 64 * 1024;
+
+// The process's peak resident memory in KiB (VmHWM), or -1.
+long PeakKib() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      long kib = -1;
+      status >> kib;
+      return kib;
+    }
+  }
+  return -1;
+}
+
+// Sets the peak back to the current resident memory ("5" to clear_refs,
+// Linux 4.0 and later) and returns it. Where that is not allowed the peak
+// stays the highest so far, and the check below only gets more lenient.
+long ResetPeakKib() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return PeakKib();
+}
 
 bool ReadAll(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -44,6 +70,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string bytes;
+  int status = 0;
   for (const auto& path : inputs) {
     if (!ReadAll(path, bytes)) {
       std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -51,8 +78,14 @@ int main(int argc, char** argv) {
     }
     // A copy of exactly the input's size, so that ASan sees a read past its end.
     std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
+    const long before = ResetPeakKib();
     LLVMFuzzerTestOneInput(input.data(), input.size());
+    const long grown = PeakKib() - before;
+    if (before >= 0 && grown > kLimitKib) {
+      std::fprintf(stderr, "%s: peak memory grew by %ld KiB (limit %ld KiB)\n", path.c_str(), grown, kLimitKib);
+      status = 1;
+    }
   }
   std::printf("%zu inputs ran\n", inputs.size());
-  return 0;
+  return status;
 }
