@@ -388,6 +388,11 @@ void GlRenderer::ApplyBlend(int blend) {
   }
 }
 
+void GlRenderer::Submit() {
+  Flush();
+  glFlush();
+}
+
 void GlRenderer::Flush() {
   if (matching_) ResolveMatch();
   if (vertices_.empty()) return;

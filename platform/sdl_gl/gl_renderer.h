@@ -32,6 +32,10 @@ class GlRenderer {
   void Draw(const DrawCall& call);
   // Draws everything queued; call before reading back.
   void Flush();
+  // Draws everything queued and hands it to the driver to work on while the
+  // game waits for the next tick (a software renderer rasterises on its own
+  // threads), so that the swap after the wait has little left to do.
+  void Submit();
   // Call right before and right after swapping the buffers: the frame ends
   // (everything drawn; black when nothing was), and the next one starts on a
   // back buffer whose content is undefined, cleared only where the next

@@ -2,8 +2,10 @@
 // this folder.
 #include "platform/sdl_gl/sdl_backend.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/sdl_gl/keymap.h"
 #include "platform/sdl_gl/sdl_audio.h"
@@ -130,13 +132,22 @@ std::int64_t SdlBackend::NowNs() {
 }
 
 void SdlBackend::WaitEventsUntil(std::int64_t deadline_ns) {
+  // The frame is complete when the game waits: its drawing runs during the
+  // wait, and the swap right after it finds the picture (almost) finished,
+  // so frames reach the screen at an even pace.
+  if (window_) renderer_.Submit();
   for (;;) {
     const std::int64_t left_ns = deadline_ns - NowNs();
     if (left_ns <= 0) break;
-    // Round up so that we never wake early and spin on a zero timeout.
-    const int timeout_ms = static_cast<int>((left_ns + 999999) / 1000000);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout_ms)) HandleEvent(event);
+    // SDL waits for events in whole milliseconds: the whole ones are spent
+    // there, the rest of a millisecond in a plain sleep, so the frame starts
+    // on time instead of up to a millisecond late (and nothing spins).
+    if (left_ns >= 1000000) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(left_ns / 1000000))) HandleEvent(event);
+    } else {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left_ns));
+    }
   }
   PumpEvents();
 }
