@@ -13,33 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/peak_memory.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
 constexpr long kLimitKib = 64 * 1024;
-
-// The process's peak resident memory in KiB (VmHWM), or -1.
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      long kib = -1;
-      status >> kib;
-      return kib;
-    }
-  }
-  return -1;
-}
-
-// Sets the peak back to the current resident memory ("5" to clear_refs,
-// Linux 4.0 and later) and returns it. Where that is not allowed the peak
-// stays the highest so far, and the check below only gets more lenient.
-long ResetPeakKib() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return PeakKib();
-}
 
 bool ReadAll(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
@@ -78,9 +58,9 @@ int main(int argc, char** argv) {
     }
     // A copy of exactly the input's size, so that ASan sees a read past its end.
     std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
-    const long before = ResetPeakKib();
+    const long before = zk::fuzz::ResetPeakKib();
     LLVMFuzzerTestOneInput(input.data(), input.size());
-    const long grown = PeakKib() - before;
+    const long grown = zk::fuzz::PeakKib() - before;
     if (before >= 0 && grown > kLimitKib) {
       std::fprintf(stderr, "%s: peak memory grew by %ld KiB (limit %ld KiB)\n", path.c_str(), grown, kLimitKib);
       status = 1;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "fuzz/peak_memory.h"
 #include "platform/audio/sound_file.h"
 #include "platform/platform.h"
 #include "text/draw_helpers.h"
@@ -145,27 +146,6 @@ TEST(PngFinding, AtMostFourMebipixelsInAll) {
   }
 }
 
-// The peak resident memory of this process in KiB (VmHWM).
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word) {
-    if (word == "VmHWM:") {
-      long kib = 0;
-      status >> kib;
-      return kib;
-    }
-  }
-  return -1;
-}
-
-// Sets the peak back to the current resident memory (Linux: "5" to
-// clear_refs) and returns it.
-long ResetPeakKib() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return PeakKib();
-}
-
 // 97 bytes: a 128 x 8 header, then an sPLT chunk (a suggested palette, which
 // the game has no use for) claiming 16 MB. libpng took a buffer of the
 // claimed size for it before reading a byte. The game's pictures now leave
@@ -179,10 +159,10 @@ TEST(PngFinding, SideChunksAreSkippedUnread) {
   TempFolder dir;
   const std::string path = dir.Path("splt.png");
   std::ofstream(path, std::ios::binary) << BlackPng(128, 8, "sPLT", std::string("p\0\x08", 3) + std::string(12 << 20, '\x01'));
-  const long before = ResetPeakKib();
+  const long before = fuzz::ResetPeakKib();
   ASSERT_GT(before, 0) << "no VmHWM in /proc/self/status";
   const Image image = TImage::Load(FromBytes(path), -1);
-  const long grown = PeakKib() - before;
+  const long grown = fuzz::PeakKib() - before;
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width(), 128);
   EXPECT_LT(grown, 4 << 10) << "KiB more at the peak";
