@@ -1,8 +1,10 @@
 // Atomic replacement of a text file: temporary file, fsync, rename, fsync of
-// the folder.
+// the folder. Where the folder takes no new file, the file is rewritten in
+// place instead; a file that is not writable is never replaced.
 #include "app/save_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +23,10 @@ bool Fail(const std::string& path, const char* what) {
   return false;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAt(int fd, const std::string& bytes, off_t at) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -36,41 +38,133 @@ void Step(int step) {
   if (SaveStepHook) SaveStepHook(step);
 }
 
+// The folder of a path, "" for a bare name, with its trailing slash.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file that path names, its symbolic links followed (also to a file not
+// made yet): a save replaces that file and leaves the links as they are.
+// Empty, with errno set, for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char link[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), link, sizeof link);
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) == sizeof link) {
+      errno = ENAMETOOLONG;
+      return {};
+    }
+    const std::string to(link, static_cast<std::size_t>(n));
+    path = to[0] == '/' ? to : FolderOf(path) + to;
+  }
+  errno = ELOOP;
+  return {};
+}
+
+// Rewrites the file through the file itself: no temporary file, so a kill
+// in the middle can cut it, but a failed write puts the old bytes back
+// (they fit where they were), so a save that fails leaves the file as it was.
+bool SaveInPlace(const std::string& target, const std::string& shown, const std::string& bytes) {
+  const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return Fail(shown, "open");
+  struct stat st {};
+  std::string old;
+  bool ok = fstat(fd, &st) == 0;
+  if (ok) {
+    old.resize(static_cast<std::size_t>(st.st_size));
+    ok = pread(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size());
+  }
+  if (!ok) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return Fail(shown, "read");
+  }
+  ok = WriteAt(fd, bytes, 0) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  const int saved_errno = errno;
+  if (!ok) {
+    if (WriteAt(fd, old, 0) && ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
+  }
+  const bool closed = close(fd) == 0;
+  if (!ok || !closed) {
+    errno = ok ? errno : saved_errno;
+    return Fail(shown, "write");
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SaveLines(const Str& path, const std::vector<Str>& lines) {
-  const std::string target = NativePath(path);
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string shown = NativePath(path);
   std::string bytes;
   for (const Str& line : lines) bytes += ToBytes(line) + "\r\n";
 
+  const std::string target = FollowLinks(shown);
+  if (target.empty()) return Fail(shown, "link");
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  const bool in_place_possible = exists && S_ISREG(old.st_mode);
+  if (exists) {
+    // A file without any write bit was made read-only on purpose and stays,
+    // also for root, who could write it anyway; others are asked whether
+    // they may write it, as opening it would.
+    if ((old.st_mode & 0222) == 0) {
+      errno = EACCES;
+      return Fail(shown, "not writable");
+    }
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(shown, "not writable");
+  }
+
   std::string temp = target + ".XXXXXX";
   const int fd = mkstemp(temp.data());
-  if (fd < 0) return Fail(target, "temporary file");
-  bool written = WriteAll(fd, bytes);
+  if (fd < 0) {
+    // A folder that takes no new file (read-only, or shared without write
+    // access) may still hold a file that can be written.
+    if (in_place_possible) return SaveInPlace(target, shown, bytes);
+    return Fail(shown, "temporary file");
+  }
+  bool written = WriteAt(fd, bytes, 0);
   Step(1);
   written = written && fsync(fd) == 0;
   Step(2);
   const int saved_errno = errno;
-  // mkstemp makes the file private; a saved file gets the usual permissions.
-  fchmod(fd, 0644);
+  if (exists) {
+    // The new file takes the old one's place with its owner where that is
+    // allowed (the owner first: a change of owner clears set-id bits) and
+    // its permission bits.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not allowed: the file becomes the player's own.
+    }
+    fchmod(fd, old.st_mode & 07777);
+  } else {
+    // mkstemp makes the file private; a new file gets the usual permissions.
+    fchmod(fd, 0644);
+  }
   const bool closed = close(fd) == 0;
   Step(3);
   if (!closed || !written) {
     errno = written ? errno : saved_errno;
     unlink(temp.c_str());
-    return Fail(target, "write");
+    return Fail(shown, "write");
   }
   if (rename(temp.c_str(), target.c_str()) != 0) {
     const int e = errno;
     unlink(temp.c_str());
+    // A shared folder with the sticky bit (like /tmp) takes new files but
+    // lets only a file's owner replace it; the file itself may be writable.
+    if ((e == EPERM || e == EACCES) && in_place_possible) return SaveInPlace(target, shown, bytes);
     errno = e;
-    return Fail(target, "rename");
+    return Fail(shown, "rename");
   }
   Step(4);
   // The rename itself reaches the disk only with the folder.
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const std::string folder = FolderOf(target);
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

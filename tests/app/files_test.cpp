@@ -1,7 +1,6 @@
 // The files the screens read and write: menu text lines and icons, the
 // best-times file, and saves that never leave a half-written file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "app/save_file.h"
 #include "tests/app/game_fixture.h"
@@ -109,25 +108,6 @@ TEST_F(FilesTest, SaveInterruptedAtEveryStepLeavesAWholeFile) {
   }
   EXPECT_TRUE(SaveLines(dir_.Path("f.txt"), {u"neu"}));
   EXPECT_EQ(dir_.Read("f.txt"), "neu\r\n");
-}
-
-TEST_F(FilesTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) {
-    // Root writes anyway; a folder that is gone fails for everyone.
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveLines(dir_.Path("missing/f.txt"), {u"x"}));
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("missing/f.txt"), std::string::npos) << err;
-    return;
-  }
-  dir_.MakeDir("ro");
-  dir_.Write("ro/f.txt", "alt\r\n");
-  chmod(dir_.OsPath("ro").c_str(), 0555);
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(SaveLines(dir_.Path("ro/f.txt"), {u"neu"}));
-  ::testing::internal::GetCapturedStderr();
-  chmod(dir_.OsPath("ro").c_str(), 0755);
-  EXPECT_EQ(dir_.Read("ro/f.txt"), "alt\r\n");
 }
 
 }  // namespace
