@@ -58,7 +58,7 @@ void SetBackend(Backend* backend);
 Backend* CurrentBackend();
 
 // Called by backends when window events arrive.
-void KeyEvent(int code, bool down, bool repeat);  // code 0-255, others ignored
+void KeyEvent(int code, bool down, bool repeat);  // code 1-255, others (0: no code) ignored
 void FocusChangedEvent();                         // clears every key
 void CloseEvent();
 

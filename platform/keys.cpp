@@ -17,7 +17,10 @@ struct KeyTable {
 KeyTable g_keys;
 Backend* g_backend = nullptr;
 
-bool InTable(int code) { return code >= 0 && code < 256; }
+// Code 0 is no key in the Windows numbering: a key the backend has no code
+// for arrives as 0 and must not reach a binding of 0 (a short settings file
+// binds 0), so it is never down and never hit.
+bool IsKey(int code) { return code >= 1 && code < 256; }
 
 void Pump() {
   if (g_backend) g_backend->PumpEvents();
@@ -36,7 +39,7 @@ void SetBackend(Backend* backend) { g_backend = backend; }
 Backend* CurrentBackend() { return g_backend; }
 
 void KeyEvent(int code, bool down, bool repeat) {
-  if (!InTable(code)) return;
+  if (!IsKey(code)) return;
   if (down) {
     if (!repeat) ++g_keys.hits[code];
     g_keys.down[code] = 1;
@@ -54,7 +57,7 @@ void CloseEvent() { g_keys.close_pending = true; }
 
 int KeyHitCount(int code) {
   Pump();
-  if (!InTable(code)) return 0;
+  if (!IsKey(code)) return 0;
   const int hits = g_keys.hits[code];
   g_keys.hits[code] = 0;
   return hits;
@@ -62,7 +65,7 @@ int KeyHitCount(int code) {
 
 int KeyIsDown(int code) {
   Pump();
-  return InTable(code) ? g_keys.down[code] : 0;
+  return IsKey(code) ? g_keys.down[code] : 0;
 }
 
 void ClearKeys() {

@@ -1,5 +1,5 @@
 // Translates SDL's key reports into the Windows virtual-key codes the game
-// uses (0 when a key has no code).
+// uses (0 when a key has no code: the key table then ignores it).
 #pragma once
 
 #include <SDL.h>

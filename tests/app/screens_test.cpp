@@ -180,6 +180,26 @@ TEST_F(ScreensTest, BonusSlowsFromTheNextFrameAndRunsOut) {
   EXPECT_EQ(Ga::BonusLeft, 0);
 }
 
+// A settings file of two lines binds the three game keys to 0, and a key
+// the platform has no code for (Mute, the volume keys ...) arrives as 0:
+// held, it must neither start the attempt nor power a mass nor spend the
+// bonus.
+TEST_F(ScreensTest, AKeyWithoutACodeReachesNoBindingOfZero) {
+  dir_.Write("settings.dat", "keys.txt\r\n6\r\n");
+  AddLevel("a", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Mass(500, 300, 1, 0).Goal(700, 500));
+  Start();
+  ASSERT_EQ(Se::KeyRed + Se::KeyBlue + Se::KeyBonus, 0);
+  Frame({kEnter});
+  Frame({kEnter});
+  ASSERT_EQ(State, kGame);
+  headless_.Press(0);
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(DownRed + DownBlue + DownBonus, 0);
+  EXPECT_EQ(Phase, 0);
+  EXPECT_EQ(Ga::BonusLeft, 400);
+  EXPECT_EQ(Ga::RunTime, 0);
+}
+
 TEST_F(ScreensTest, EscapeFromGameAndList) {
   AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
   Start();

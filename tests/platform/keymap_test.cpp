@@ -1,7 +1,11 @@
-// SDL key reports to the game's virtual-key codes.
+// SDL key reports to the game's virtual-key codes, and keys without a code
+// through the real backend's event handling into the key table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/sdl_gl/keymap.h"
+#include "platform/sdl_gl/sdl_backend.h"
 
 namespace zk {
 namespace {
@@ -72,6 +76,60 @@ TEST(KeyMap, SdlKeysToVirtualKeyCodes) {
   for (const KeyCase& c : kKeys) {
     EXPECT_EQ(VirtualKeyOf(c.key, c.scancode), c.code) << c.name;
   }
+}
+
+// Keys SDL knows that have no code in the game's numbering.
+const KeyCase kUnmapped[] = {
+    {"Mute", SDLK_MUTE, SDL_SCANCODE_MUTE, 0},
+    {"Volume up", SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, 0},
+    {"Volume down", SDLK_VOLUMEDOWN, SDL_SCANCODE_VOLUMEDOWN, 0},
+    {"keypad =", SDLK_KP_EQUALS, SDL_SCANCODE_KP_EQUALS, 0},
+    {"Play", SDLK_AUDIOPLAY, SDL_SCANCODE_AUDIOPLAY, 0},
+    {"Next track", SDLK_AUDIONEXT, SDL_SCANCODE_AUDIONEXT, 0},
+    {"Brightness up", SDLK_BRIGHTNESSUP, SDL_SCANCODE_BRIGHTNESSUP, 0},
+    {"Menu", SDLK_MENU, SDL_SCANCODE_MENU, 0},
+    {"Power", SDLK_POWER, SDL_SCANCODE_POWER, 0},
+    {"Calculator", SDLK_CALCULATOR, SDL_SCANCODE_CALCULATOR, 0},
+    {"Eject", SDLK_EJECT, SDL_SCANCODE_EJECT, 0},
+    {"unknown key", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 0},
+};
+
+SDL_Event KeyReport(const KeyCase& c, Uint32 type, bool repeat) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = c.key;
+  e.key.keysym.scancode = c.scancode;
+  return e;
+}
+
+// Held (with an auto-repeat), such a key is down and hit under no code, 0
+// included, which a short settings file binds; a mapped key pressed the
+// same way arrives, so the reports do reach the key table. SDL's dummy
+// video driver, asked for by name, needs no display.
+TEST(KeyMap, KeysWithoutACodeReachNoCodeThroughTheBackend) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlBackend backend;
+  for (const KeyCase& c : kUnmapped) {
+    SDL_Event down = KeyReport(c, SDL_KEYDOWN, false);
+    SDL_Event again = KeyReport(c, SDL_KEYDOWN, true);
+    ASSERT_EQ(SDL_PushEvent(&down), 1) << SDL_GetError();
+    ASSERT_EQ(SDL_PushEvent(&again), 1) << SDL_GetError();
+    backend.PumpEvents();
+    for (int code = 0; code < 256; ++code) {
+      EXPECT_EQ(KeyIsDown(code), 0) << c.name << " held reaches code " << code;
+      EXPECT_EQ(KeyHitCount(code), 0) << c.name << " pressed reaches code " << code;
+    }
+    SDL_Event up = KeyReport(c, SDL_KEYUP, false);
+    SDL_PushEvent(&up);
+    backend.PumpEvents();
+  }
+  SDL_Event a = KeyReport(kKeys[0], SDL_KEYDOWN, false);
+  SDL_PushEvent(&a);
+  EXPECT_EQ(KeyIsDown(65), 1);
+  EXPECT_EQ(KeyHitCount(65), 1);
 }
 
 }  // namespace

@@ -46,17 +46,19 @@ TEST(Keys, ClearKeysAndFocusChangeDropEverything) {
   }
 }
 
-TEST(Keys, CodesOutsideTheTableAreNeverDown) {
+// 0 is no key: a key without a code arrives as 0 and reaches nothing.
+TEST(Keys, CodesOutsideTheTableAndZeroAreNeverDown) {
   HeadlessBackend headless;
-  for (int code : {-1, 256, 100000, -2147483647 - 1}) {
+  for (int code : {0, -1, 256, 100000, -2147483647 - 1}) {
     headless.Press(code);
     EXPECT_EQ(KeyIsDown(code), 0) << code;
     EXPECT_EQ(KeyHitCount(code), 0) << code;
   }
   headless.Press(255);
-  headless.Press(0);
+  headless.Press(1);
   EXPECT_EQ(KeyIsDown(255), 1);
-  EXPECT_EQ(KeyIsDown(0), 1);
+  EXPECT_EQ(KeyIsDown(1), 1);
+  EXPECT_EQ(KeyHitCount(1), 1);
 }
 
 TEST(Keys, CloseIsReportedOnce) {
