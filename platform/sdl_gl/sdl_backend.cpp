@@ -18,11 +18,52 @@ namespace {
   std::exit(1);
 }
 
+// SDL's video drivers that show nothing. SDL falls back to them when no
+// display answers, and the game would then run unseen for ever.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"}) {
+    if (driver && SDL_strcasecmp(driver, name) == 0) return true;
+  }
+  return false;
+}
+
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list) names driver.
+bool AskedFor(const char* driver) {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!hint || !driver) return false;
+  const std::string list = hint;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', from);
+    const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+    if (comma == std::string::npos) return false;
+    from = comma + 1;
+  }
+}
+
+// Why no display answered, from the variables that name one.
+std::string NoDisplayCause() {
+  std::string where;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    where += (where.empty() ? "" : " or ") + std::string(name) + "=" + value;
+  }
+  if (where.empty()) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  return "no display answers at " + where;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Fail(std::string("cannot open the display: ") + SDL_GetError());
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (ShowsNothing(driver) && !AskedFor(driver)) {
+    SDL_Quit();
+    Fail("cannot open the display: " + NoDisplayCause());
   }
   counter_start_ = SDL_GetPerformanceCounter();
   counter_hz_ = SDL_GetPerformanceFrequency();

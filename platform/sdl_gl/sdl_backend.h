@@ -15,7 +15,9 @@ namespace zk {
 class SdlBackend : public Backend {
  public:
   // Starts SDL's video and event services and installs itself as the
-  // current backend.
+  // current backend. Without a display (SDL would fall back to a driver that
+  // shows nothing: offscreen, dummy) prints one line on standard error and
+  // exits with 1; SDL_VIDEODRIVER may still ask for those drivers by name.
   SdlBackend();
   ~SdlBackend() override;
 
