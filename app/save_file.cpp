@@ -59,7 +59,7 @@ std::string FollowLinks(std::string path) {
       return {};
     }
     const std::string to(link, static_cast<std::size_t>(n));
-    path = to[0] == '/' ? to : FolderOf(path) + to;
+    path = !to.empty() && to[0] == '/' ? to : FolderOf(path) + to;
   }
   errno = ELOOP;
   return {};

@@ -77,6 +77,7 @@ struct SaveCase {
   const char* old;     // old content of d/f.txt; nullptr: no such file
   mode_t file_mode;
   const char* save_to;  // the path saved, below the scratch folder
+  const char* link;     // when set, save_to is a symbolic link to this
   Who who;
   rlim_t size_limit;  // of the saving process, 0: none
   bool saved;
@@ -89,33 +90,37 @@ const std::string kOld = "alt\r\n";          // 5 bytes
 
 const SaveCase kCases[] = {
     // The folder decides how a writable file is saved.
-    {"new file: the usual bits", 0755, nullptr, 0, "d/f.txt", Who::kSelf, 0, true, "", 0644},
-    {"replaced file keeps its bits (0600)", 0755, "alt\r\n", 0600, "d/f.txt", Who::kSelf, 0, true, "", 0600},
-    {"replaced file keeps its bits (0666)", 0755, "alt\r\n", 0666, "d/f.txt", Who::kSelf, 0, true, "", 0666},
-    {"writable file in a read-only folder: rewritten in place", 0555, "alt\r\n", 0666, "d/f.txt", Who::kOther, 0,
-     true, "", 0666},
-    {"writable file of another user in a shared sticky folder: in place", 01777, "alt\r\n", 0666, "d/f.txt",
+    {"new file: the usual bits", 0755, nullptr, 0, "d/f.txt", nullptr, Who::kSelf, 0, true, "", 0644},
+    {"replaced file keeps its bits (0600)", 0755, "alt\r\n", 0600, "d/f.txt", nullptr, Who::kSelf, 0, true, "", 0600},
+    {"replaced file keeps its bits (0666)", 0755, "alt\r\n", 0666, "d/f.txt", nullptr, Who::kSelf, 0, true, "", 0666},
+    {"writable file in a read-only folder: rewritten in place", 0555, "alt\r\n", 0666, "d/f.txt", nullptr, Who::kOther,
+     0, true, "", 0666},
+    {"writable file of another user in a shared sticky folder: in place", 01777, "alt\r\n", 0666, "d/f.txt", nullptr,
      Who::kOtherOnly, 0, true, "", 0666},
     // Files that are not the player's to write stay.
-    {"read-only file (0444), root", 0755, "alt\r\n", 0444, "d/f.txt", Who::kSelf, 0, false, "not writable", 0444},
-    {"read-only file (0444), a user", 0777, "alt\r\n", 0444, "d/f.txt", Who::kOther, 0, false, "not writable",
+    {"read-only file (0444), root", 0755, "alt\r\n", 0444, "d/f.txt", nullptr, Who::kSelf, 0, false, "not writable",
      0444},
-    {"file only its owner may write, in a folder all may write", 0777, "alt\r\n", 0644, "d/f.txt",
+    {"read-only file (0444), a user", 0777, "alt\r\n", 0444, "d/f.txt", nullptr, Who::kOther, 0, false, "not writable",
+     0444},
+    {"file only its owner may write, in a folder all may write", 0777, "alt\r\n", 0644, "d/f.txt", nullptr,
      Who::kOtherOnly, 0, false, "not writable", 0644},
-    {"read-only file in a read-only folder", 0555, "alt\r\n", 0444, "d/f.txt", Who::kOther, 0, false,
+    {"read-only file in a read-only folder", 0555, "alt\r\n", 0444, "d/f.txt", nullptr, Who::kOther, 0, false,
      "not writable", 0444},
-    {"no file, read-only folder", 0555, nullptr, 0, "d/f.txt", Who::kOther, 0, false, "temporary file", 0},
-    {"no folder", 0755, nullptr, 0, "missing/f.txt", Who::kSelf, 0, false, "temporary file", 0},
+    {"no file, read-only folder", 0555, nullptr, 0, "d/f.txt", nullptr, Who::kOther, 0, false, "temporary file", 0},
+    {"no folder", 0755, nullptr, 0, "missing/f.txt", nullptr, Who::kSelf, 0, false, "temporary file", 0},
     // Symbolic links lead to the file that is saved (d/link.txt -> f.txt).
-    {"through a link: its file replaced, bits kept", 0755, "alt\r\n", 0640, "d/link.txt", Who::kSelf, 0, true, "",
-     0640},
-    {"through a link to no file yet: the file made", 0755, nullptr, 0, "d/link.txt", Who::kSelf, 0, true, "", 0644},
-    {"through a link to a read-only file", 0755, "alt\r\n", 0444, "d/link.txt", Who::kSelf, 0, false,
+    {"through a link: its file replaced, bits kept", 0755, "alt\r\n", 0640, "d/link.txt", "f.txt", Who::kSelf, 0, true,
+     "", 0640},
+    {"through a link to no file yet: the file made", 0755, nullptr, 0, "d/link.txt", "f.txt", Who::kSelf, 0, true, "",
+     0644},
+    {"through a link to a read-only file", 0755, "alt\r\n", 0444, "d/link.txt", "f.txt", Who::kSelf, 0, false,
      "not writable", 0444},
+    {"a loop of links", 0755, "alt\r\n", 0644, "d/link.txt", "link.txt", Who::kSelf, 0, false, "link", 0644},
     // Writes that fail half way (a file-size limit of 8 bytes) keep the old file.
-    {"write of the temporary file fails", 0755, "alt\r\n", 0644, "d/f.txt", Who::kSelf, 8, false, "write", 0644},
-    {"write in place fails: the old bytes put back", 0555, "alt\r\n", 0666, "d/f.txt", Who::kOther, 8, false, "write",
-     0666},
+    {"write of the temporary file fails", 0755, "alt\r\n", 0644, "d/f.txt", nullptr, Who::kSelf, 8, false, "write",
+     0644},
+    {"write in place fails: the old bytes put back", 0555, "alt\r\n", 0666, "d/f.txt", nullptr, Who::kOther, 8, false,
+     "write", 0666},
 };
 
 TEST(SaveFile, FoldersFilesLinksAndFailedWrites) {
@@ -133,7 +138,7 @@ TEST(SaveFile, FoldersFilesLinksAndFailedWrites) {
       dir.Write("d/f.txt", c.old);
       chmod(dir.OsPath("d/f.txt").c_str(), c.file_mode);
     }
-    if (std::string(c.save_to) == "d/link.txt") std::filesystem::create_symlink("f.txt", dir.OsPath("d/link.txt"));
+    if (c.link) std::filesystem::create_symlink(c.link, dir.OsPath(c.save_to));
     chmod(dir.OsPath("d").c_str(), c.folder_mode);
 
     const SaveOutcome out = SaveInChild(dir.Path(c.save_to), root && c.who != Who::kSelf, c.size_limit);
@@ -158,8 +163,8 @@ TEST(SaveFile, FoldersFilesLinksAndFailedWrites) {
       ASSERT_EQ(stat(dir.OsPath("d/f.txt").c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 07777, c.mode_after) << std::oct << (st.st_mode & 07777);
     }
-    if (std::string(c.save_to) == "d/link.txt") {
-      EXPECT_TRUE(std::filesystem::is_symlink(dir.OsPath("d/link.txt"))) << "the link was replaced";
+    if (c.link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir.OsPath(c.save_to))) << "the link was replaced";
     }
     // Nothing but the file and the link is left in the folder.
     int others = 0;
@@ -182,7 +187,8 @@ TEST(SaveFile, InPlaceKeepsTheFileAndRootKeepsTheOwner) {
   dir.Write("d/f.txt", kOld);
   chmod(dir.OsPath("d/f.txt").c_str(), 0666);
   chmod(dir.OsPath("d").c_str(), 0555);
-  struct stat before {}, after {};
+  struct stat before {};
+  struct stat after {};
   stat(dir.OsPath("d/f.txt").c_str(), &before);
   EXPECT_TRUE(SaveInChild(dir.Path("d/f.txt"), true, 0).saved);
   stat(dir.OsPath("d/f.txt").c_str(), &after);
