@@ -1,5 +1,12 @@
-// Level list building and the best-times file.
+// Level list building and the best-times file. Lines of best.dat are Latin-1
+// (WriteLine), so a level's name is compared in the form a line stores it.
 #include "app/level_list.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/game_screen.h"
 #include "app/globals.h"
@@ -10,12 +17,42 @@
 #include "text/font.h"
 
 namespace zk {
+namespace {
+
+// A name as a line of best.dat gives it back (WriteLine keeps the low 8 bits
+// of each code, ReadLine makes each byte a code again), or none when the
+// name cannot be a line: a byte 10 or 0 would end the line when it is read,
+// and a 13 would be dropped.
+std::optional<Str> StoredName(const Str& n) {
+  const std::string bytes = ToBytes(n);
+  if (bytes.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos) return std::nullopt;
+  return FromBytes(bytes);
+}
+
+// The name for a message line: UTF-8, control codes as \xNN.
+std::string Shown(const Str& n) {
+  std::string out;
+  for (const char16_t c : n) {
+    if (c < 32 || c == 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
+      out += hex;
+    } else {
+      out += ToUtf8(Str(1, c));
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 int Le::Ld() {
   Levels.clear();
   // Every entry is tried; the best-times file and sub-folders are not levels.
-  for (const Str& name : ListDir(u"lvl/")) {
-    std::unique_ptr<TL> level = TL::Ld(u"lvl/" + name);
+  // Entries are opened by the bytes the listing gave: a backslash in them is
+  // part of the name, and a name that is no valid UTF-8 is still found.
+  for (const std::string& entry : ListDirOs(u"lvl/")) {
+    std::unique_ptr<TL> level = TL::LdOs("lvl/" + entry);
     if (level) Levels.push_back(std::move(level));
   }
   // A list rebuilt with fewer levels must not leave the selection past its end.
@@ -24,24 +61,53 @@ int Le::Ld() {
 }
 
 int Le::LdB() {
-  std::unique_ptr<Stream> file = Stream::OpenRead(u"lvl/best.dat");
-  if (!file) return 0;
-  while (!file->Eof()) {
-    const Str line = file->ReadLine();
-    const int at = Find(line, u" > ", 0);
-    const Str name = Slice(line, 0, at);
-    const int time = StrToInt(Slice(line, at + 3, static_cast<int>(line.size())));
-    for (auto& level : Levels) {
-      if (Compare(level->n, name) == 0) level->bt = time;
+  Unlisted.clear();
+  std::vector<std::optional<Str>> stored;
+  for (const auto& level : Levels) stored.push_back(StoredName(level->n));
+  if (std::unique_ptr<Stream> file = Stream::OpenRead(u"lvl/best.dat")) {
+    while (!file->Eof()) {
+      const Str line = file->ReadLine();
+      // The last " > ": a name may hold the separator, the number never does.
+      const std::size_t found = line.rfind(u" > ");
+      const int at = found == Str::npos ? -1 : static_cast<int>(found);
+      const Str name = Slice(line, 0, at);
+      // A time of 0 or less could never be beaten: it is none.
+      const int time = std::max(0, StrToInt(Slice(line, at + 3, static_cast<int>(line.size()))));
+      bool listed = false;
+      for (std::size_t i = 0; i < Levels.size(); ++i) {
+        if (stored[i] && *stored[i] == name) {
+          Levels[i]->bt = time;
+          listed = true;
+        }
+      }
+      if (!listed) Unlisted.push_back(line);
     }
+    file->Close();
   }
-  file->Close();
+  for (std::size_t i = 0; i < Levels.size(); ++i) {
+    const auto kept = Unsaved.find(Levels[i]->n);
+    if (!stored[i] && kept != Unsaved.end()) Levels[i]->bt = kept->second;
+  }
   return 0;
 }
 
 int Le::SvB() {
   std::vector<Str> lines;
-  for (const auto& level : Levels) lines.push_back(level->n + u" > " + IntToStr(level->bt));
+  for (const auto& level : Levels) {
+    if (StoredName(level->n)) {
+      lines.push_back(level->n + u" > " + IntToStr(level->bt));
+      continue;
+    }
+    if (level->bt <= 0) continue;
+    // Said once for each new time that only the running program keeps.
+    const auto [kept, added] = Unsaved.try_emplace(level->n, level->bt);
+    if (!added && kept->second == level->bt) continue;
+    kept->second = level->bt;
+    std::fprintf(stderr,
+                 "Zugkraft: the best time of level %s is not saved: its name cannot be a line of lvl/best.dat\n",
+                 Shown(level->n).c_str());
+  }
+  lines.insert(lines.end(), Unlisted.begin(), Unlisted.end());
   SaveLines(u"lvl/best.dat", lines);
   return 0;
 }
@@ -79,6 +145,8 @@ int Le::Do() {
 void Le::Reset() {
   Levels.clear();
   LvlSel = 0;
+  Unlisted.clear();
+  Unsaved.clear();
 }
 
 }  // namespace zk

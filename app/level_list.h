@@ -2,6 +2,7 @@
 // best times (lvl/best.dat), and the level list screen (screen 2).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -13,12 +14,19 @@ class Le {
  public:
   static int Ld();   // builds Levels from lvl/
   static int LdB();  // reads lvl/best.dat into the levels' best times
-  static int SvB();  // rewrites lvl/best.dat (atomically) from Levels
+  static int SvB();  // rewrites lvl/best.dat (atomically) from Levels, then Unlisted
   static int Do();   // one frame of the level list screen
   static void Reset();
 
   static inline std::vector<std::shared_ptr<TL>> Levels;
   static inline int LvlSel = 0;  // index in Levels of the chosen (and played) level
+  // Lines of lvl/best.dat that name no level of Levels (a level file that
+  // could not be read this time, or is gone), as read; written back after
+  // the levels' lines so that no best time is ever lost.
+  static inline std::vector<Str> Unlisted;
+  // Best times (ticks) of levels whose names cannot be a line of best.dat,
+  // by name: kept while the program runs.
+  static inline std::map<Str, int> Unsaved;
 };
 
 }  // namespace zk

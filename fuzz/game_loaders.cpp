@@ -2,6 +2,7 @@
 // settings file and the best-times file. Results are compared with what the
 // reference readers of reference.h and a record counter here expect.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/level_list.h"
@@ -113,13 +114,23 @@ std::string Settings(std::string_view bytes) {
 }
 
 std::string BestTimes(std::string_view bytes) {
-  // Level names that lines can match: ordinary, with blanks, empty (lines
-  // without " > " match it), and one holding the separator itself.
-  static const Str kNames[] = {u"01 Erster Zug", u"a", u"", u"x > y", u"Zur\u00fcck"};
-  Le::Levels.clear();
-  for (const Str& name : kNames) {
+  // Level names that lines can match, each with the name part of its line:
+  // ordinary, with blanks, empty (lines without " > " match it), holding the
+  // separator itself, ending in " >", above 255 (a line holds the low 8 bits
+  // of each code), and one that no line can hold (none: it never matches).
+  struct Name {
+    Str n;
+    std::optional<Str> stored;
+  };
+  static const Name kNames[] = {
+      {u"01 Erster Zug", u"01 Erster Zug"}, {u"a", u"a"},         {u"", u""},
+      {u"x > y", u"x > y"},                 {u"p >", u"p >"},     {u"Zur\u00fcck", u"Zur\u00fcck"},
+      {u"\u0141\u00f3d\u017a", u"A\u00f3dz"}, {u"a\nb", std::nullopt},
+  };
+  Le::Reset();
+  for (const Name& name : kNames) {
     auto level = std::make_shared<TL>();
-    level->n = name;
+    level->n = name.n;
     Le::Levels.push_back(level);
   }
   WriteScratch("lvl/best.dat", bytes);
@@ -127,29 +138,40 @@ std::string BestTimes(std::string_view bytes) {
     InScratchDir here;
     Le::LdB();
   }
-  // Each line sets the time of the levels named by its part before the
-  // first " > "; the last line that names a level wins.
+  // Each line sets the time of the levels whose stored name is its part
+  // before the last " > "; a time of 0 or less is none; the last line that
+  // names a level wins. Lines that name no level are kept, in order.
   std::vector<int> want(std::size(kNames), 0);
+  std::vector<Str> unlisted;
   LineSplitter split(bytes);
   for (std::string bytes_of_line; split.Next(bytes_of_line);) {
     const Str line = FromBytes(bytes_of_line);
-    const auto at = line.find(u" > ");
+    const auto at = line.rfind(u" > ");
     const Str name = at == Str::npos ? Str() : line.substr(0, at);
     const std::size_t from = at == Str::npos ? 2 : at + 3;
-    const int time = ReferenceInt(from < line.size() ? line.substr(from) : Str());
+    const int time = std::max(0, ReferenceInt(from < line.size() ? line.substr(from) : Str()));
+    bool named = false;
     for (std::size_t k = 0; k < std::size(kNames); ++k) {
-      if (kNames[k] == name) want[k] = time;
+      if (kNames[k].stored == name) {
+        want[k] = time;
+        named = true;
+      }
     }
+    if (!named) unlisted.push_back(line);
   }
   if (Le::Levels.size() != std::size(kNames)) return "reading best times changed the level list";
   for (std::size_t k = 0; k < std::size(kNames); ++k) {
-    if (Le::Levels[k]->n != kNames[k]) return "reading best times renamed a level";
+    if (Le::Levels[k]->n != kNames[k].n) return "reading best times renamed a level";
     if (Le::Levels[k]->bt != want[k]) {
       return "level " + std::to_string(k) + " has time " + std::to_string(Le::Levels[k]->bt) + ", expected " +
              std::to_string(want[k]);
     }
   }
-  Le::Levels.clear();
+  if (Le::Unlisted != unlisted) {
+    return "kept " + std::to_string(Le::Unlisted.size()) + " lines that name no level, expected " +
+           std::to_string(unlisted.size());
+  }
+  Le::Reset();
   return {};
 }
 

@@ -1,5 +1,6 @@
 // Path conversion and stripping, file type and directory listing over POSIX
-// stat/opendir. Names from the OS map byte for byte to codes 0..255.
+// stat/opendir. Paths go to the OS as UTF-8; names from the OS are decoded
+// from UTF-8, with single Latin-1 codes for bytes that are no valid UTF-8.
 #include "text/paths.h"
 
 #include <dirent.h>
@@ -12,7 +13,7 @@
 namespace zk {
 
 std::string NativePath(const Str& path) {
-  std::string out = ToBytes(path);
+  std::string out = ToUtf8(path);
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
 }
@@ -46,6 +47,16 @@ Str StripDir(const Str& path) {
 
 Str StripAll(const Str& path) { return StripDir(StripExt(path)); }
 
+Str StripAllOs(std::string_view os_path) {
+  const size_t slash = os_path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? os_path : os_path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  // "." never occurs inside a multi-byte sequence, so cutting before
+  // decoding cuts the same name.
+  return FromUtf8(name);
+}
+
 int FileType(const Str& path) {
   const auto os = OsPath(path);
   if (!os) return 0;
@@ -56,8 +67,8 @@ int FileType(const Str& path) {
   return 0;
 }
 
-std::vector<Str> ListDir(const Str& path) {
-  std::vector<Str> names;
+std::vector<std::string> ListDirOs(const Str& path) {
+  std::vector<std::string> names;
   const auto os = OsPath(path);
   if (!os) return names;
   DIR* dir = ::opendir(os->c_str());
@@ -65,12 +76,18 @@ std::vector<Str> ListDir(const Str& path) {
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    names.push_back(FromBytes(name));
+    names.emplace_back(name);
   }
   ::closedir(dir);
-  // Codes are the bytes of the names, and char16_t compares unsigned, so
-  // this is byte order (0xFC sorts after 'z').
+  // std::string compares its chars as unsigned, so this is byte order (0xFC
+  // sorts after 'z'), which for UTF-8 is the order of the codes.
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<Str> ListDir(const Str& path) {
+  std::vector<Str> names;
+  for (const std::string& name : ListDirOs(path)) names.push_back(FromUtf8(name));
   return names;
 }
 

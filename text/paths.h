@@ -1,17 +1,19 @@
 // Paths of the game's files: conversion to the OS form, cutting off the
 // directory and extension, asking what is at a path, listing a directory.
-// Depends on text/str.h and POSIX (stat, opendir).
+// File names on the OS side are UTF-8. Depends on text/str.h and POSIX
+// (stat, opendir).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/str.h"
 
 namespace zk {
 
-// Each code's low 8 bits as one byte; a backslash becomes "/".
+// The path in UTF-8 (ToUtf8); a backslash becomes "/".
 std::string NativePath(const Str& path);
 // NativePath, or nothing when the result holds a zero byte, which no OS call
 // can take (it would silently cut the path short).
@@ -25,14 +27,22 @@ Str StripExt(const Str& path);
 Str StripDir(const Str& path);
 // StripExt, then StripDir: "lvl/a.b.c" -> "a.b", the name of a level.
 Str StripAll(const Str& path);
+// StripAll for a path as the OS gives it: only "/" separates folders (a
+// backslash is an ordinary character of a file name there), and the name is
+// decoded by FromUtf8: "lvl/26 K\xC3\xA4fig.mvq" -> "26 Käfig".
+Str StripAllOs(std::string_view os_path);
 
 // 1 regular file, 2 directory, 0 nothing there or cannot be examined.
 // Symbolic links are followed.
 int FileType(const Str& path);
 
 // Names of the entries, files and directories alike, without "." and "..",
-// sorted in byte order so that the levels always play in name order. A
-// directory that cannot be opened gives an empty list.
+// exactly as the OS gives them, sorted in byte order so that the levels
+// always play in name order. A directory that cannot be opened gives an
+// empty list. Open an entry by these bytes: a name decoded with the Latin-1
+// fallback does not always encode back to them.
+std::vector<std::string> ListDirOs(const Str& path);
+// The names of ListDirOs, in its order, decoded by FromUtf8.
 std::vector<Str> ListDir(const Str& path);
 
 // Makes the folder of the running program the working directory, so that the

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace zk {
 
@@ -29,6 +30,89 @@ std::string ToBytes(const Str& s) {
 }
 
 Str FromAscii(const char* s) { return FromBytes(s ? std::string_view(s) : std::string_view()); }
+
+namespace {
+
+unsigned ByteAt(std::string_view b, size_t i) { return static_cast<unsigned char>(b[i]); }
+
+// Length of the UTF-8 sequence that b0 leads: 1 for ASCII and for bytes that
+// lead none (continuation bytes, 0xF5..0xFF).
+size_t SequenceLength(unsigned b0) {
+  if (b0 >= 0xC0 && b0 <= 0xDF) return 2;
+  if (b0 >= 0xE0 && b0 <= 0xEF) return 3;
+  if (b0 >= 0xF0 && b0 <= 0xF4) return 4;
+  return 1;
+}
+
+// The code of the sequence of length len at b[i], or nothing when it is cut
+// short, lacks a continuation byte or is not allowed under the rules.
+std::optional<uint32_t> Sequence(std::string_view b, size_t i, size_t len, Utf8Rules rules) {
+  if (len > b.size() - i) return std::nullopt;
+  uint32_t cp = ByteAt(b, i) & (0x7Fu >> len);
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned c = ByteAt(b, i + k);
+    if ((c & 0xC0u) != 0x80u) return std::nullopt;
+    cp = cp << 6 | (c & 0x3Fu);
+  }
+  if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return std::nullopt;
+  if (rules == Utf8Rules::kValid) {
+    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800);
+    if (overlong || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  }
+  return cp;
+}
+
+void PutUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return;
+  }
+  const int len = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  static constexpr unsigned kLead[5] = {0, 0, 0xC0, 0xE0, 0xF0};
+  out += static_cast<char>(kLead[len] | (cp >> (6 * (len - 1))));
+  for (int k = len - 2; k >= 0; --k) out += static_cast<char>(0x80u | ((cp >> (6 * k)) & 0x3Fu));
+}
+
+}  // namespace
+
+Str FromUtf8(std::string_view bytes, Utf8Rules rules) {
+  Str out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned b0 = ByteAt(bytes, i);
+    const size_t len = SequenceLength(b0);
+    const std::optional<uint32_t> cp = len > 1 ? Sequence(bytes, i, len, rules) : std::nullopt;
+    if (!cp) {
+      out.push_back(static_cast<char16_t>(b0));
+      ++i;
+    } else if (*cp > 0xFFFF) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((*cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((*cp - 0x10000) & 0x3FF)));
+      i += len;
+    } else {
+      out.push_back(static_cast<char16_t>(*cp));
+      i += len;
+    }
+  }
+  return out;
+}
+
+std::string ToUtf8(const Str& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const uint32_t c = s[i];
+    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
+    if (pair) {
+      PutUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u));
+      ++i;
+    } else {
+      PutUtf8(out, c);
+    }
+  }
+  return out;
+}
 
 namespace {
 

@@ -19,6 +19,21 @@ std::string ToBytes(const Str& s);
 // Same as FromBytes, for literals.
 Str FromAscii(const char* s);
 
+// Which UTF-8 sequences FromUtf8 takes.
+enum class Utf8Rules {
+  kValid,  // shortest form only, no surrogate codes: file names
+  kPlain,  // two- and three-byte sequences by the plain formulas: menu.dat
+};
+// UTF-8 to codes. A sequence for U+10000..U+10FFFF becomes a surrogate pair.
+// A byte that starts no complete sequence under the rules is its own code
+// 0..255 (Latin-1), and decoding goes on with the next byte, so any bytes
+// decode and Latin-1 names still read as they did.
+Str FromUtf8(std::string_view bytes, Utf8Rules rules = Utf8Rules::kValid);
+// Codes to UTF-8: a surrogate pair becomes one four-byte sequence, a lone
+// surrogate three bytes. FromUtf8 gives back any string without lone
+// surrogates, and ToUtf8 gives back any valid UTF-8.
+std::string ToUtf8(const Str& s);
+
 // Leading white space (9..13, 32), an optional sign, then "%" binary, "$" hex
 // or decimal digits up to the first non-digit. Accumulates in 32-bit
 // two's complement without overflow checks, so long numbers wrap around.

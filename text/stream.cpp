@@ -27,10 +27,13 @@ Stream::~Stream() { Close(); }
 
 std::unique_ptr<Stream> Stream::OpenRead(const Str& path) {
   const auto os = OsPath(path);
-  if (!os) return nullptr;
+  return os ? OpenReadOs(*os) : nullptr;
+}
+
+std::unique_ptr<Stream> Stream::OpenReadOs(const std::string& os_path) {
   // O_NONBLOCK so that opening a FIFO without a writer does not hang; it is
   // cleared again below for ordinary blocking reads.
-  const int fd = ::open(os->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

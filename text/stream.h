@@ -27,6 +27,8 @@ class Stream {
   // nullptr when the path is missing, unreadable or a directory. The size is
   // taken from fstat now; devices and pipes report 0 and are at their end at once.
   static std::unique_ptr<Stream> OpenRead(const Str& path);
+  // OpenRead of a path in the OS's bytes, opened exactly as given.
+  static std::unique_ptr<Stream> OpenReadOs(const std::string& os_path);
   // Creates the file or empties it; nullptr when that fails (e.g. the
   // directory does not exist).
   static std::unique_ptr<Stream> OpenWrite(const Str& path);

@@ -52,21 +52,28 @@ void ReadRecords(Stream& file, TL& level) {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<TL> TL::Ld(const Str& path) {
-  std::unique_ptr<Stream> file = Stream::OpenRead(path);
+// The level in an opened file, named name; shown names the file in the
+// message about a file cut short.
+std::unique_ptr<TL> Read(std::unique_ptr<Stream> file, const Str& name, const std::string& shown) {
   if (!file) return nullptr;
   try {
-    if (file->ReadI32() != kMagic) return nullptr;
+    if (file->ReadI32() != TL::kMagic) return nullptr;
     auto level = std::make_unique<TL>();
-    level->n = StripAll(path);
+    level->n = name;
     ReadRecords(*file, *level);
     return level;
   } catch (const StreamReadError&) {
-    std::fprintf(stderr, "Zugkraft: %s is cut short and is not a level\n", ToBytes(path).c_str());
+    std::fprintf(stderr, "Zugkraft: %s is cut short and is not a level\n", shown.c_str());
     return nullptr;
   }
+}
+
+}  // namespace
+
+std::unique_ptr<TL> TL::Ld(const Str& path) { return Read(Stream::OpenRead(path), StripAll(path), NativePath(path)); }
+
+std::unique_ptr<TL> TL::LdOs(const std::string& os_path) {
+  return Read(Stream::OpenReadOs(os_path), StripAllOs(os_path), os_path);
 }
 
 int TL::AC(int x, int y, int index) {

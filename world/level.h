@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "text/str.h"
@@ -32,6 +33,9 @@ class TL {
   // file cut short (under four bytes, or inside a record) is not a level
   // either: one line on standard error names it.
   static std::unique_ptr<TL> Ld(const Str& path);
+  // Ld of a path in the OS's bytes (a directory listing's entry, a command
+  // line argument), opened exactly as given; n is StripAllOs of it.
+  static std::unique_ptr<TL> LdOs(const std::string& os_path);
   int AC(int x, int y, int index);  // corner into polygon index, or into a new one at the end
   int AM(int x, int y, int colour, int group);
   int AG(int x, int y);

@@ -2,6 +2,9 @@
 // best-times file, and saves that never leave a half-written file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/save_file.h"
 #include "tests/app/game_fixture.h"
 #include "text/file.h"
@@ -80,8 +83,160 @@ TEST_F(FilesTest, BestTimesFile) {
   EXPECT_EQ(Le::Levels[0]->bt, 12);
   EXPECT_EQ(Le::Levels[1]->bt, 16);  // both levels named "b"
   EXPECT_EQ(Le::Levels[2]->bt, 16);
-  Le::SvB();  // every loaded level, in order; unknown names gone
-  EXPECT_EQ(dir_.Read("lvl/best.dat"), "a > 12\r\nb > 16\r\nb > 16\r\n");
+  // Every loaded level, in order, then the lines that named no loaded level,
+  // in their old order (they were once dropped, and a level that could not
+  // be read for a moment lost its time).
+  Le::SvB();
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "a > 12\r\nb > 16\r\nb > 16\r\nzz > 5\r\n  > 3\r\nxx7\r\na\r\n");
+}
+
+// A level file cut short while it is being copied is no level for a moment;
+// its time must still be there once the file is whole again.
+TEST_F(FilesTest, TimeOfALevelThatCannotBeReadIsKept) {
+  AddLevel("a", QuickLevel());
+  dir_.Write("lvl/c.mvq", "MV");
+  AddLevel("b", QuickLevel());
+  dir_.Write("lvl/best.dat", "a > 5\r\nc > 7\r\ngone > 3\r\nb > 9\r\nc2 > 1\r\n");
+  ::testing::internal::CaptureStderr();
+  Le::Ld();
+  ::testing::internal::GetCapturedStderr();
+  Le::LdB();
+  ASSERT_EQ(Le::Levels.size(), 2u);
+  Le::Levels[1]->bt = 8;  // a better time for b
+  Le::SvB();
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "a > 5\r\nb > 8\r\nc > 7\r\ngone > 3\r\nc2 > 1\r\n");
+  AddLevel("c", QuickLevel());
+  Le::Ld();
+  Le::LdB();
+  ASSERT_EQ(Le::Levels.size(), 3u);
+  EXPECT_EQ(Le::Levels[2]->bt, 7);
+  Le::SvB();
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "a > 5\r\nb > 8\r\nc > 7\r\ngone > 3\r\nc2 > 1\r\n");
+}
+
+// Lines of best.dat as they are read: the name ends at the last " > ", a
+// time of 0 or less is none, and a name is matched in its stored form
+// (Latin-1, each code's low 8 bits).
+TEST_F(FilesTest, BestTimesLinesTable) {
+  struct Case {
+    const char* what;
+    std::string file;  // level file name without ".mvq"
+    std::string line;
+    int want;
+  };
+  const Case cases[] = {
+      {"plain", "a", "a > 12", 12},
+      {"negative time", "a", "a > -5", 0},
+      {"time wrapped to -5", "a", "a > 4294967291", 0},
+      {"largest time", "a", "a > 2147483647", 2147483647},
+      {"separator in the name", "x > y", "x > y > 8", 8},
+      {"name ends in \" >\"", "p >", "p > > 4", 4},
+      {"name ends in a blank", "q ", "q  > 6", 6},
+      {"first part is not the name", "x", "x > y > 8", 0},
+      {"UTF-8 file name, Latin-1 line", "26 K\xC3\xA4" "fig", "26 K\xE4" "fig > 42", 42},
+      {"Latin-1 file name", "K\xE4se", "K\xE4se > 43", 43},
+      {"code above 255: its low byte", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "A\xF3" "dz > 11", 11},
+      {"backslash in the file name", "a\\b", "a\\b > 6", 6},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir_.OsPath("lvl"));
+    std::filesystem::create_directories(dir_.OsPath("lvl"));
+    AddLevel(c.file, QuickLevel());
+    dir_.Write("lvl/best.dat", c.line + "\r\n");
+    Le::Reset();
+    Le::Ld();
+    Le::LdB();
+    ASSERT_EQ(Le::Levels.size(), 1u) << c.what;
+    EXPECT_EQ(Le::Levels[0]->bt, c.want) << c.what;
+  }
+}
+
+// Names as they are spelt: a UTF-8 file name is listed with its codes and
+// shown so, and every name a line can hold keeps its time through a save.
+TEST_F(FilesTest, LevelNamesKeepTheirTimesThroughSaveAndLoad) {
+  struct Case {
+    std::string file;  // level file name without ".mvq", as bytes
+    Str name;          // the level's name
+    std::string line;  // its line in best.dat
+  };
+  const Case cases[] = {
+      {"26 K\xC3\xA4" "fig", u"26 K\u00E4fig", "26 K\xE4" "fig > 1"},
+      {"K\xE4se", u"K\u00E4se", "K\xE4se > 2"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", u"\u0141\u00F3d\u017A", "A\xF3" "dz > 3"},
+      {"\xE2\x82\xAC", u"\u20AC", "\xAC > 4"},
+      {"p >", u"p >", "p > > 5"},
+      {"x > y", u"x > y", "x > y > 6"},
+      {"a\\b", u"a\\b", "a\\b > 7"},
+  };
+  for (const Case& c : cases) AddLevel(c.file, QuickLevel());
+  Le::Ld();
+  ASSERT_EQ(Le::Levels.size(), std::size(cases));
+  // Listed in byte order of the file names.
+  std::vector<const Case*> order;
+  for (const Case& c : cases) order.push_back(&c);
+  std::sort(order.begin(), order.end(), [](const Case* a, const Case* b) { return a->file < b->file; });
+  std::string want_sorted;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(Codes(Le::Levels[i]->n), Codes(order[i]->name)) << order[i]->file;
+    Le::Levels[i]->bt = static_cast<int>(order[i]->line.back() - '0');
+    want_sorted += order[i]->line + "\r\n";
+  }
+  Le::SvB();
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), want_sorted);
+  Le::Ld();
+  Le::LdB();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(Le::Levels[i]->bt, order[i]->line.back() - '0') << order[i]->file;
+  }
+}
+
+TEST_F(FilesTest, UtfEightLevelNameIsShownInTheList) {
+  AddLevel("26 K\xC3\xA4" "fig", QuickLevel());
+  Start();
+  Frame();
+  Frame({kEnter});
+  Frame();
+  ASSERT_EQ(State, kLevelList);
+  EXPECT_TRUE(Shows(u"26 K\u00E4fig"));
+}
+
+// Names that no line can hold (a line end, a zero byte or a carriage return
+// in its bytes): the level plays, its time lasts as long as the program, and
+// one line on standard error says that it is not saved.
+TEST_F(FilesTest, TimesOfNamesNoLineCanHoldLastWhileTheGameRuns) {
+  const std::string unsaved[] = {"a\nb", "c\rd", "\xC4\x8A", "\xC4\x80"};  // LF, CR, U+010A, U+0100
+  for (const std::string& file : unsaved) AddLevel(file, QuickLevel());
+  AddLevel("z", QuickLevel());
+  dir_.Write("lvl/best.dat", "a > 1\r\nb > 2\r\nc > 3\r\nd > 4\r\n\n > 5\r\n");
+  Le::Ld();
+  Le::LdB();
+  // In byte order: "a\nb", "c\rd", "z", U+0100, U+010A.
+  ASSERT_EQ(Le::Levels.size(), 5u);
+  ASSERT_EQ(Le::Levels[2]->n, u"z");
+  for (const auto& level : Le::Levels) EXPECT_EQ(level->bt, 0) << Codes(level->n);
+  for (int i = 0; i < 5; ++i) Le::Levels[static_cast<std::size_t>(i)]->bt = 10 + i;
+  ::testing::internal::CaptureStderr();
+  Le::SvB();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
+  EXPECT_NE(err.find("a\\x0Ab"), std::string::npos) << err;
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "z > 12\r\na > 1\r\nb > 2\r\nc > 3\r\nd > 4\r\n\r\n > 5\r\n");
+
+  // The list is built again (back to the menu, "spielen"): the times are
+  // still there, and saving the same times again says nothing.
+  Le::Ld();
+  Le::LdB();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Le::Levels[static_cast<std::size_t>(i)]->bt, 10 + i) << i;
+  ::testing::internal::CaptureStderr();
+  Le::SvB();
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "");
+
+  // A new run of the program: only the saved time is left.
+  Le::Reset();
+  Le::Ld();
+  Le::LdB();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Le::Levels[static_cast<std::size_t>(i)]->bt, i == 2 ? 12 : 0) << i;
 }
 
 TEST_F(FilesTest, MissingBestTimesKeepZero) {

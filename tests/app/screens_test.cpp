@@ -50,7 +50,8 @@ TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
   Frame({kEnter});  // better than 7: stored and written; on to level 2
   EXPECT_EQ(Heard(), -1);  // continuing plays nothing
   EXPECT_EQ(Le::Levels[0]->bt, 1);
-  EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 0\r\n03 Drei > 0\r\n");
+  // "Weg" names no level: its line is kept after the levels' lines.
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 0\r\n03 Drei > 0\r\nWeg > 3\r\n");
   EXPECT_EQ(Le::LvlSel, 1);
   EXPECT_EQ(Phase, 0);
 
@@ -74,7 +75,7 @@ TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
   Frame();
   EXPECT_EQ(State, kLevelList);
   EXPECT_TRUE(Shows(u"01 Eins"));
-  EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 1\r\n03 Drei > 1\r\n");
+  EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 1\r\n02 Zwei > 1\r\n03 Drei > 1\r\nWeg > 3\r\n");
 }
 
 TEST_F(ScreensTest, FailedAttemptRestartsWithEnter) {

@@ -36,8 +36,9 @@ using lvl::ReplayFrame;
 
 constexpr int kEnter = 13, kEsc = 27;
 
-// One level to play: its name (the file name without ".mvq"), its solution
-// and the completion time in ticks that the level tool's replay reports.
+// One level to play: its name (the file name without ".mvq", as the OS
+// spells it: UTF-8), its solution and the completion time in ticks that the
+// level tool's replay reports.
 struct LevelRun {
   std::string name;
   std::vector<ReplayFrame> frames;
@@ -141,7 +142,7 @@ class PlaythroughTest : public ::testing::Test {
     Frame();
     ASSERT_EQ(State, kLevelList);
     ASSERT_EQ(Le::Levels.size(), runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(ToBytes(Le::Levels[i]->n), runs[i].name);
+    for (std::size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(ToUtf8(Le::Levels[i]->n), runs[i].name);
     ASSERT_EQ(Le::LvlSel, 0);
 
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -159,7 +160,7 @@ class PlaythroughTest : public ::testing::Test {
           Frame({}, &run.frames[f]);
         }
         ASSERT_EQ(State, kGame) << "frame " << f;
-        ASSERT_EQ(ToBytes(Ga::CurLvl->n), run.name);
+        ASSERT_EQ(ToUtf8(Ga::CurLvl->n), run.name);
       }
       ASSERT_EQ(Phase, 3) << "not completed; time " << Ga::RunTime;
       EXPECT_EQ(Ga::RunTime, run.ticks) << "the game and the level tool's replay disagree";
@@ -184,13 +185,14 @@ class PlaythroughTest : public ::testing::Test {
     }
   }
 
-  // lvl/best.dat holds every level in order with its time, CR LF lines; a
-  // second start reads the same times back.
+  // lvl/best.dat holds every level in order with its time, CR LF lines, the
+  // names in Latin-1 as WriteLine writes them; a second start reads the same
+  // times back.
   void CheckBestTimes(const std::vector<LevelRun>& runs) {
     std::string expected;
     for (const LevelRun& run : runs) {
       EXPECT_GT(run.ticks, 0) << run.name;
-      expected += run.name + " > " + std::to_string(run.ticks) + "\r\n";
+      expected += ToBytes(FromUtf8(run.name)) + " > " + std::to_string(run.ticks) + "\r\n";
     }
     EXPECT_EQ(dir_.Read("lvl/best.dat"), expected);
 

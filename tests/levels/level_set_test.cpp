@@ -145,7 +145,7 @@ double SegmentDistance(double x, double y, double ax, double ay, double bx, doub
 }
 
 void CheckLayout(const std::string& name) {
-  const std::unique_ptr<TL> level = TL::Ld(FromBytes(Compiled(name)));
+  const std::unique_ptr<TL> level = TL::LdOs(Compiled(name));
   ASSERT_TRUE(level);
   // Drawn sizes: goal picture 46 px, mass 26, ball 12, corner 8, wall 8 wide.
   struct Thing {

@@ -1,5 +1,5 @@
-// Tests of path handling in text/paths.h: stripping, OS conversion, file
-// type and sorted directory listings.
+// Tests of path handling in text/paths.h: stripping, OS conversion (UTF-8),
+// file type and sorted directory listings.
 #include "text/paths.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/text/temp_dir.h"
+#include "text/stream.h"
 
 namespace zk {
 namespace {
@@ -41,12 +42,36 @@ TEST(StripPath, Table) {
   }
 }
 
-TEST(NativePath, LowBytesAndSlashes) {
+// Text paths go to the OS in UTF-8 (they were the low bytes of each code:
+// "gr\u00FCn" became "gr\xFCn", which no UTF-8 named file matches).
+TEST(NativePath, Utf8AndSlashes) {
   EXPECT_EQ(NativePath(u"lvl\\sub\\a.lvl"), "lvl/sub/a.lvl");
-  EXPECT_EQ(NativePath(u"gr\u00FCn/\u0141"), "gr\xFCn/A");
+  EXPECT_EQ(NativePath(u"gr\u00FCn/\u0141"), "gr\xC3\xBCn/\xC5\x81");
   EXPECT_EQ(OsPath(u"lvl/a"), std::optional<std::string>("lvl/a"));
   EXPECT_EQ(OsPath(Str(u"a\0b", 3)), std::nullopt);
-  EXPECT_EQ(OsPath(u"a\u0100b"), std::nullopt) << "0x100 has a zero low byte";
+  EXPECT_EQ(OsPath(u"a\u0100b"), std::optional<std::string>("a\xC4\x80" "b")) << "no zero byte in UTF-8";
+}
+
+// Names from the OS: only "/" separates folders, UTF-8 is decoded, other
+// bytes stay single codes.
+TEST(StripAllOs, Table) {
+  struct Case {
+    std::string path;
+    Str name;
+  };
+  const Case cases[] = {
+      {"lvl/26 K\xC3\xA4" "fig.mvq", u"26 K\u00E4fig"},
+      {"lvl/26 K\xE4" "fig.mvq", u"26 K\u00E4fig"},
+      {"/abs/lvl/\xC5\x81\xC3\xB3" "d\xC5\xBA.mvq", u"\u0141\u00F3d\u017A"},
+      {"lvl/a\\b.mvq", u"a\\b"},
+      {"lvl/a.b\\c", u"a"},
+      {"lvl/a.b.c", u"a.b"},
+      {"lvl.d/abc", u"abc"},
+      {"lvl/.hidden", u""},
+      {"plain", u"plain"},
+      {"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Codes(StripAllOs(c.path)), Codes(c.name)) << c.path;
 }
 
 class DirTest : public ::testing::Test {
@@ -70,15 +95,33 @@ TEST_F(DirTest, FileTypeTable) {
 }
 
 TEST_F(DirTest, ListDirIsSortedByBytesWithoutDotEntries) {
-  for (const char* name : {"b.lvl", "a.lvl", "B.lvl", "\xFC.lvl", "best.dat", ".hidden"}) tmp_.Write(name, "x");
+  for (const char* name : {"b.lvl", "a.lvl", "B.lvl", "\xFC.lvl", "\xC3\xA4.lvl", "a\\b.lvl", "best.dat", ".hidden"}) {
+    tmp_.Write(name, "x");
+  }
   tmp_.MakeDir("c");
-  const std::vector<Str> want = {u".hidden", u"B.lvl", u"a.lvl", u"b.lvl", u"best.dat", u"c", u"\u00FC.lvl"};
+  // Byte order, which for UTF-8 names is the order of their codes.
+  const std::vector<std::string> bytes = {".hidden", "B.lvl",  "a.lvl", "a\\b.lvl",     "b.lvl",
+                                          "best.dat", "c",     "\xC3\xA4.lvl", "\xFC.lvl"};
+  const std::vector<Str> want = {u".hidden", u"B.lvl", u"a.lvl", u"a\\b.lvl",     u"b.lvl",
+                                 u"best.dat", u"c",    u"\u00E4.lvl", u"\u00FC.lvl"};
   for (const Str& path : {tmp_.Dir(), tmp_.Dir() + u"/", tmp_.Dir() + u"\\"}) {
+    EXPECT_EQ(ListDirOs(path), bytes) << "listing " << ToBytes(path);
     const auto got = ListDir(path);
     std::string shown;
     for (const Str& n : got) shown += Codes(n) + " ";
     EXPECT_EQ(got, want) << "listing " << ToBytes(path) << " gave " << shown;
   }
+}
+
+// A text path reaches the file whose name is its UTF-8 form.
+TEST_F(DirTest, TextPathsOpenUtf8Names) {
+  tmp_.Write("K\xC3\xA4" "fig.txt", "x");
+  tmp_.MakeDir("gr\xC3\xBCn");
+  EXPECT_EQ(FileType(tmp_.Dir() + u"/K\u00E4fig.txt"), 1);
+  EXPECT_EQ(FileType(tmp_.Dir() + u"/gr\u00FCn"), 2);
+  EXPECT_TRUE(Stream::OpenRead(tmp_.Dir() + u"/K\u00E4fig.txt"));
+  EXPECT_TRUE(Stream::OpenReadOs(tmp_.OsPath("K\xC3\xA4" "fig.txt")));
+  EXPECT_FALSE(Stream::OpenReadOs(tmp_.OsPath("K\xE4" "fig.txt"))) << "the OS form is opened as it is";
 }
 
 TEST_F(DirTest, ListDirOfWhatIsNoDirectoryIsEmpty) {

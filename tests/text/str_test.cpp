@@ -28,6 +28,71 @@ TEST(Bytes, ToBytesKeepsLowEightBits) {
   EXPECT_EQ(ToBytes(u"Zur\u00FCck"), std::string("Zur\xFC" "ck"));
 }
 
+// File names: UTF-8 where it is valid, single Latin-1 codes for every other
+// byte. Each case: bytes, codes under the strict rules, codes under the
+// plain formulas of menu.dat (same as strict unless given).
+TEST(Utf8, DecodeTable) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Str valid;
+    Str plain = u"-";  // "-": the same as valid
+  };
+  const Case cases[] = {
+      {"two bytes", "26 K\xC3\xA4" "fig", u"26 K\u00E4fig"},
+      {"Latin-1 byte stays its code", "26 K\xE4" "fig", u"26 K\u00E4fig"},
+      {"above 255", "\xC5\x81\xC3\xB3" "d\xC5\xBA", u"\u0141\u00F3d\u017A"},
+      {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
+      {"four bytes: a surrogate pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+      {"cut short by the end", "a\xC3", u"a\u00C3"},
+      {"three cut to two", "\xE2\x82", u"\u00E2\u0082"},
+      {"stray continuation", "\x80" "a", u"\u0080a"},
+      {"lead without continuation", "\xC3" "a", u"\u00C3a"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"},
+      {"no lead byte", "\xF5\xFF", u"\u00F5\u00FF"},
+      {"overlong zero", std::string("\xC0\x80", 2), u"\u00C0\u0080", Str(1, u'\0')},
+      {"overlong three bytes", "\xE0\x9F\xBF", u"\u00E0\u009F\u00BF", u"\u07FF"},
+      {"encoded surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u0080", u"\xD800"},
+      {"empty", "", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Codes(FromUtf8(c.bytes)), Codes(c.valid)) << c.what;
+    const Str plain = c.plain == u"-" ? c.valid : c.plain;
+    EXPECT_EQ(Codes(FromUtf8(c.bytes, Utf8Rules::kPlain)), Codes(plain)) << c.what << " (plain)";
+  }
+}
+
+TEST(Utf8, EncodeTable) {
+  struct Case {
+    Str codes;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {u"K\u00E4fig", "K\xC3\xA4" "fig"},
+      {u"\u0141", "\xC5\x81"},
+      {u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80"},
+      {u"\uFFFF", "\xEF\xBF\xBF"},
+      {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+      {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
+      {u"\xD800" "a", "\xED\xA0\x80" "a"},  // a lone surrogate: three bytes
+      {u"\xDE00\xD83D", "\xED\xB8\x80\xED\xA0\xBD"},  // the wrong way round: two lone ones
+      {Str(1, u'\0'), std::string(1, '\0')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(c.codes), c.bytes) << Codes(c.codes);
+}
+
+TEST(Utf8, EveryCodeRoundTrips) {
+  for (unsigned c = 0; c <= 0xFFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const Str one(1, static_cast<char16_t>(c));
+    ASSERT_EQ(FromUtf8(ToUtf8(one)), one) << "code " << c;
+  }
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    ASSERT_EQ(FromUtf8(one), Str(1, static_cast<char16_t>(b))) << "a lone byte " << b << " is its own code";
+  }
+}
+
 TEST(StrToInt, Table) {
   struct Case {
     Str in;

@@ -99,6 +99,30 @@ TEST(ToolBinary, ReplayReadsAFileOrStandardInput) {
   EXPECT_EQ(piped.out, want);
 }
 
+// Level files by any name: replay opens the path as it is given, and
+// decompile names the level as the game does (UTF-8 decoded, a byte that is
+// no UTF-8 a Latin-1 code, a backslash part of the name), printed in UTF-8.
+TEST(ToolBinary, LevelNamesAsTheGameSpellsThem) {
+  TempDir dir;
+  dir.Write("in.txt", "0 1 0 0\n1 1 0 0\n");
+  const struct {
+    std::string file, name;
+  } cases[] = {
+      {"26 K\xC3\xA4" "fig.mvq", "26 K\xC3\xA4" "fig"},
+      {"K\xE4se.mvq", "K\xC3\xA4se"},
+      {"a\\b.mvq", "a\\b"},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.file, LevelBytes().Start(400, 300).Goal(400, 320).str());
+    const ToolRun decompiled = RunTool(dir.dir(), "decompile '" + c.file + "'");
+    EXPECT_EQ(decompiled.code, 0) << c.file << ": " << decompiled.err;
+    EXPECT_TRUE(decompiled.out.starts_with("# level: " + c.name + "\n")) << decompiled.out;
+    const ToolRun replayed = RunTool(dir.dir(), "replay '" + c.file + "' in.txt");
+    EXPECT_EQ(replayed.code, 0) << c.file << ": " << replayed.err;
+    EXPECT_TRUE(Has(replayed.out, "result: completed ticks=1")) << replayed.out;
+  }
+}
+
 TEST(ToolBinary, BadReplayInputPrintsNothingButItsLine) {
   TempDir dir;
   dir.Write("level.mvq", LevelBytes().Start(400, 300).str());

@@ -109,7 +109,7 @@ int Decompile(const std::string& path) {
     return 2;
   }
   // The name the game gives the level: the file name without its extension.
-  std::cout << PrintLevelText(*records, zk::ToBytes(zk::StripAll(zk::FromBytes(path))));
+  std::cout << PrintLevelText(*records, zk::ToUtf8(zk::StripAllOs(path)));
   return 0;
 }
 
@@ -164,7 +164,7 @@ int SolveCommand(const std::vector<std::string>& args) {
   SolveResult result;
   const int code = zk::lvl::Solve(level, options, std::cerr, std::cerr, result);
   if (code == 2) return 2;
-  const std::string name = zk::ToBytes(zk::StripAll(zk::FromBytes(level)));
+  const std::string name = zk::ToUtf8(zk::StripAllOs(level));
   if (code == 1) {
     std::fprintf(stderr, "zugkraft-lvl: no input completes %s within %.0f s of search; furthest: %s\n",
                  level.c_str(), options.seconds, result.best_partial.empty() ? "nothing" : result.best_partial.c_str());

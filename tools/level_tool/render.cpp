@@ -46,7 +46,7 @@ int RenderLevelPicture(const std::string& level_path, const std::string& png_pat
   const std::string level_abs = std::filesystem::absolute(level_path).string();
   const std::string png_abs = std::filesystem::absolute(png_path).string();
   ResetProgramState();
-  std::shared_ptr<TL> level = TL::Ld(FromBytes(level_abs));
+  std::shared_ptr<TL> level = TL::LdOs(level_abs);
   if (!level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;

@@ -64,7 +64,7 @@ int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& fra
               std::ostream& err) {
   HeadlessBackend backend;
   ResetProgramState();
-  std::shared_ptr<TL> level = TL::Ld(FromBytes(level_path));
+  std::shared_ptr<TL> level = TL::LdOs(level_path);
   if (!level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
