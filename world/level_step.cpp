@@ -41,7 +41,13 @@ int TL::CM(int colour, int group) const {
 
 int TL::Up() {
   if (!b) return 0;
-  for (int step = 0; step < Ticks; ++step) {
+  // An attempt ends with the tick in which it fails or completes: the ticks
+  // left in this call do not run, so the outcome and the time are the same
+  // however the timer's ticks fall into frames.
+  bool ended = false;
+  int ran = 0;
+  while (ran < Ticks && !ended) {
+    ++ran;
     b->FF(ms);
     b->Up();
     // Every polygon is tested; each one touched plays the wall sound.
@@ -50,6 +56,7 @@ int TL::Up() {
         b->s = 3;
         Phase = 2;
         PlayEffect(4);
+        ended = true;
       }
     }
     for (TM& m : ms) {
@@ -65,11 +72,14 @@ int TL::Up() {
         g.s = 1;
         ++gsr;
         PlayEffect(1);
-        if (static_cast<std::size_t>(gsr) == gs.size()) Phase = 3;
+        if (static_cast<std::size_t>(gsr) == gs.size()) {
+          Phase = 3;
+          ended = true;
+        }
       }
     }
   }
-  return 0;
+  return ran;
 }
 
 int TL::Dr() const {
