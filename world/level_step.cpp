@@ -50,6 +50,14 @@ int TL::Up() {
     ++ran;
     b->FF(ms);
     b->Up();
+    // The explicit drag and pull blow up once the ball is fast enough; a
+    // ball that has left the finite numbers is lost like one that crashed.
+    if (!b->Finite()) {
+      b->s = 3;
+      Phase = 2;
+      PlayEffect(4);
+      ended = true;
+    }
     // Every polygon is tested; each one touched plays the wall sound.
     for (const TP& p : ps) {
       if (p.CC(b->px, b->py)) {

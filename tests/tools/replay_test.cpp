@@ -5,6 +5,7 @@
 // their line number.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -185,6 +186,8 @@ TEST(Replay, CornerTouchFailsAndStopsTheClock) {
 // available in a tick is powered from the next frame on, which does depend
 // on the frames.
 TEST(Replay, TheOutcomeDoesNotDependOnTheTicksOfAFrame) {
+  LevelBytes blow_up = LevelBytes().Start(100, 300).Goal(700, 500);
+  for (int i = 0; i < 300; ++i) blow_up.Mass(160, 300, 0, 0);
   const struct {
     const char* name;
     LevelBytes level;
@@ -206,6 +209,7 @@ TEST(Replay, TheOutcomeDoesNotDependOnTheTicksOfAFrame) {
        "1 1", "failed"},
       {"mass swallowed, then coasting to the goal", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(600, 300),
        "1 0", "completed"},
+      {"300 masses on one spot: the motion blows up", blow_up, "1 0", "failed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,7 +238,7 @@ TEST(Replay, TheOutcomeDoesNotDependOnTheTicksOfAFrame) {
       EXPECT_EQ(ball.gsr, want_ball.gsr);
       for (auto [got, want] : {std::pair{ball.px, want_ball.px}, {ball.py, want_ball.py}, {ball.vx, want_ball.vx},
                                {ball.vy, want_ball.vy}}) {
-        EXPECT_EQ(got, want);
+        EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << got << " against " << want;
       }
     }
   }

@@ -1,8 +1,10 @@
 // The ball's motion and the level step: force law and drag against hand
 // numbers, group unlocking, the order of events in one tick, calls of several
-// ticks that end with the tick that fails or completes.
+// ticks that end with the tick that fails or completes, and a ball whose
+// motion is no longer finite.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "world/level.h"
@@ -211,6 +213,40 @@ TEST_F(StepTest, TheTickThatEndsTheAttemptIsTheLastOfTheCall) {
   Ticks = 7;
   EXPECT_EQ(l.Up(), 7);
   EXPECT_EQ(Phase, 0);
+}
+
+// 300 red masses on one spot 60 px from the start: the explicit pull and
+// drag overshoot further every tick until the numbers leave the doubles. The
+// first tick whose motion is not finite fails the attempt with one wall
+// sound, and the tick before it is still a finite attempt going on.
+TEST_F(StepTest, ABallWhoseMotionIsNoLongerFiniteCrashes) {
+  auto attempt = [] {
+    auto l = std::make_unique<TL>();
+    l->sx = 100;
+    l->sy = 300;
+    for (int i = 0; i < 300; ++i) l->AM(160, 300, 0, 0);
+    l->Re();
+    l->AcM(1, 0);
+    return l;
+  };
+  const auto l = attempt();
+  Ticks = 10;
+  const int ran = l->Up();
+  ASSERT_LT(ran, 10) << "still finite at " << l->b->px << ", " << l->b->vx;
+  EXPECT_FALSE(l->b->Finite());
+  EXPECT_EQ(l->b->s, 3);
+  EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(g_effects, (std::vector<int>{4}));
+
+  g_effects.clear();
+  Phase = 1;
+  const auto before = attempt();
+  Ticks = ran - 1;
+  EXPECT_EQ(before->Up(), ran - 1);
+  EXPECT_TRUE(before->b->Finite()) << before->b->px << ", " << before->b->vx;
+  EXPECT_EQ(before->b->s, 1);
+  EXPECT_EQ(Phase, 1);
+  EXPECT_TRUE(g_effects.empty());
 }
 
 }  // namespace
