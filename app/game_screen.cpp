@@ -28,9 +28,10 @@ void Input() {
         --Ga::BonusLeft;
         Dt = 0.25;
       }
-      Ga::RunTime += Ticks;
       Ga::CurLvl->AcM(DownRed, DownBlue);
-      Ga::CurLvl->Up();
+      // The clock counts the ticks the step ran: none after the one that
+      // ended the attempt.
+      Ga::RunTime += Ga::CurLvl->Up();
       break;
     case 2:
       if (HitEnter) Ga::Re();

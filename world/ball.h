@@ -3,6 +3,7 @@
 // semi-implicit Euler step. Depends on masses and the drawing helpers.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class TB {
   static std::unique_ptr<TB> Cr(double x, double y);
   int FF(const std::vector<TM>& ms);              // acceleration from drag and powered masses
   int Up();                                       // one step of length Dt
+  bool Finite() const {                           // position and velocity both finite
+    return std::isfinite(px) && std::isfinite(py) && std::isfinite(vx) && std::isfinite(vy);
+  }
   int Dr();
 
   static inline Image img;

@@ -44,7 +44,9 @@ class TL {
   int EM(int colour, int group);    // makes that group of that colour available
   int AcM(int red, int blue);       // powers the available masses of the held colours
   int CM(int colour, int group) const;  // masses of that group still available or powered
-  int Up();                         // Ticks steps of length Dt
+  // Ticks steps of length Dt, ending after a step that fails or completes
+  // the attempt; returns the steps that ran.
+  int Up();
   int Dr() const;
 };
 

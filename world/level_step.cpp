@@ -41,15 +41,30 @@ int TL::CM(int colour, int group) const {
 
 int TL::Up() {
   if (!b) return 0;
-  for (int step = 0; step < Ticks; ++step) {
+  // An attempt ends with the tick in which it fails or completes: the ticks
+  // left in this call do not run, so the outcome and the time are the same
+  // however the timer's ticks fall into frames.
+  bool ended = false;
+  int ran = 0;
+  while (ran < Ticks && !ended) {
+    ++ran;
     b->FF(ms);
     b->Up();
+    // The explicit drag and pull blow up once the ball is fast enough; a
+    // ball that has left the finite numbers is lost like one that crashed.
+    if (!b->Finite()) {
+      b->s = 3;
+      Phase = 2;
+      PlayEffect(4);
+      ended = true;
+    }
     // Every polygon is tested; each one touched plays the wall sound.
     for (const TP& p : ps) {
       if (p.CC(b->px, b->py)) {
         b->s = 3;
         Phase = 2;
         PlayEffect(4);
+        ended = true;
       }
     }
     for (TM& m : ms) {
@@ -65,11 +80,14 @@ int TL::Up() {
         g.s = 1;
         ++gsr;
         PlayEffect(1);
-        if (static_cast<std::size_t>(gsr) == gs.size()) Phase = 3;
+        if (static_cast<std::size_t>(gsr) == gs.size()) {
+          Phase = 3;
+          ended = true;
+        }
       }
     }
   }
-  return 0;
+  return ran;
 }
 
 int TL::Dr() const {

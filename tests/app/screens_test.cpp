@@ -100,6 +100,38 @@ TEST_F(ScreensTest, FailedAttemptRestartsWithEnter) {
   EXPECT_EQ(Ga::BonusLeft, 400);
 }
 
+// A frame of ten ticks (a busy machine) in which the first tick ends the
+// attempt adds one tick to the time; while the attempt goes on, all ten.
+TEST_F(ScreensTest, RunningTimeCountsTheTicksTheStepRan) {
+  const struct {
+    const char* name;
+    LevelBytes level;
+    int phase, runtime;
+    const char16_t* time;
+  } cases[] = {
+      {"completed", QuickLevel(), 3, 1, u"Zeit: 0.01"},
+      {"failed", CrashLevel(), 2, 1, u"Zeit: 0.01"},
+      {"running", LevelBytes().Start(100, 300).Goal(700, 500), 1, 10, u"Zeit: 0.20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    AddLevel("a", c.level);
+    Start();
+    Frame({kEnter});
+    Frame({kEnter});
+    headless_.Press(kRed);
+    Frame();
+    ASSERT_EQ(Phase, 1);
+    Ticks = 10;
+    Frame();
+    headless_.Release(kRed);
+    EXPECT_EQ(Phase, c.phase);
+    EXPECT_EQ(Ga::RunTime, c.runtime);
+    EXPECT_TRUE(Shows(c.time));
+  }
+}
+
 TEST_F(ScreensTest, TieDoesNotReplaceTheBestTimeNorWriteTheFile) {
   AddLevel("a", QuickLevel());
   AddLevel("b", QuickLevel());

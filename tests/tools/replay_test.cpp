@@ -1,9 +1,11 @@
 // Replay through the game screen: tiny levels whose numbers are worked out by
 // hand from the force law (pull 6/d towards a powered mass) and the drag
-// (|v|^3/800 against the motion), the phases, the time text, and input lines
-// that are refused with their line number.
+// (|v|^3/800 against the motion), the phases, the time text, the same outcome
+// however the ticks fall into frames, and input lines that are refused with
+// their line number.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -143,20 +145,103 @@ TEST(Replay, GoalUnderTheBallCompletesAndThenNothingMoves) {
   EXPECT_EQ(run.result, "result: completed ticks=1 time=0.01");
 }
 
-TEST(Replay, CornerNextToTheBallFails) {
-  // A corner 8 px below the start: the ball touches it without moving.
-  const ReplayRun run = Replay(LevelBytes().Start(400, 300).Poly().Corner(400, 308).Corner(500, 308).Goal(100, 500).str(),
-                         "1 0 1 0\n"
-                         "2 0 1 0\n");
-  ASSERT_EQ(run.code, 0) << run.err;
-  ASSERT_EQ(run.rows.size(), 2u) << run.out;
-  EXPECT_EQ(run.rows[0].phase, 1);
-  EXPECT_EQ(run.rows[0].runtime, 0);  // ticks in the waiting frame do not count
-  EXPECT_EQ(run.rows[1].phase, 2);
-  EXPECT_EQ(run.rows[1].ball, 3);
-  EXPECT_EQ(run.rows[1].runtime, 2);
-  // 2 ticks show 0.03: the float's text 0.0399999991 is cut after two decimals.
-  EXPECT_EQ(run.result, "result: failed ticks=2 time=0.03");
+// A crash ends the frame's ticks: the clock counts only the ticks up to it.
+TEST(Replay, CornerTouchFailsAndStopsTheClock) {
+  const struct {
+    const char* name;
+    LevelBytes level;
+    const char* input;
+    int runtime;
+    const char* result;
+  } cases[] = {
+      // A corner 8 px below the start: the ball touches it without moving,
+      // in the first tick of the two.
+      {"corner at the start", LevelBytes().Start(400, 300).Poly().Corner(400, 308).Corner(500, 308).Goal(100, 500),
+       "1 0 1 0\n2 0 1 0\n", 1, "result: failed ticks=1 time=0.01"},
+      // Pulled down by the mass (y 300.1 after tick 1, 300.30017 after tick
+      // 2, as in BallFallsTowardsOnePoweredMass), the ball comes within 8 px
+      // of the corner 2 px aside in the second tick of the three. 2 ticks
+      // show 0.03: the float's text 0.0399999991 is cut after two decimals.
+      {"corner on the way", LevelBytes().Start(400, 300).Mass(400, 360, 0, 0).Poly().Corner(402, 308).Goal(100, 500),
+       "1 1 0 0\n3 1 0 0\n", 2, "result: failed ticks=2 time=0.03"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplayRun run = Replay(c.level.str(), c.input);
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.rows.size(), 2u) << run.out;
+    EXPECT_EQ(run.rows[0].phase, 1);
+    EXPECT_EQ(run.rows[0].runtime, 0);  // ticks in the waiting frame do not count
+    EXPECT_EQ(run.rows[1].phase, 2);
+    EXPECT_EQ(run.rows[1].ball, 3);
+    EXPECT_EQ(run.rows[1].runtime, c.runtime);
+    EXPECT_EQ(run.result, c.result);
+  }
+}
+
+// The same keys held at 1, 2, 3 and 10 ticks a frame (as a fast and a busy
+// machine would run them) end the same attempt in the same tick: the ticks
+// after the one that fails or completes it do not run. The first frame only
+// starts the attempt. No level here has a second group: a mass made
+// available in a tick is powered from the next frame on, which does depend
+// on the frames.
+TEST(Replay, TheOutcomeDoesNotDependOnTheTicksOfAFrame) {
+  LevelBytes blow_up = LevelBytes().Start(100, 300).Goal(700, 500);
+  for (int i = 0; i < 300; ++i) blow_up.Mass(160, 300, 0, 0);
+  const struct {
+    const char* name;
+    LevelBytes level;
+    const char* keys;
+    const char* result;
+  } cases[] = {
+      // Pulled right along y 300: a wall just before the goal is touched
+      // first; one just after it (8 px from x 284 is 276, 26 px from the
+      // goal is 274) only once the goal is reached.
+      {"wall before the goal",
+       LevelBytes().Start(100, 300).Mass(700, 300, 0, 0).Goal(300, 300).Poly().Corner(280, 200).Corner(280, 400),
+       "1 0", "failed"},
+      {"wall after the goal",
+       LevelBytes().Start(100, 300).Mass(700, 300, 0, 0).Goal(300, 300).Poly().Corner(284, 200).Corner(284, 400),
+       "1 0", "completed"},
+      {"two goals on the way down", LevelBytes().Start(400, 100).Mass(400, 500, 1, 0).Goal(400, 200).Goal(400, 350),
+       "0 1", "completed"},
+      {"a corner in the way", LevelBytes().Start(100, 300).Mass(700, 300, 0, 0).Poly().Corner(400, 300).Goal(400, 500),
+       "1 1", "failed"},
+      {"mass swallowed, then coasting to the goal", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(600, 300),
+       "1 0", "completed"},
+      {"300 masses on one spot: the motion blows up", blow_up, "1 0", "failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string want_result;
+    Row want_ball;
+    for (int ticks : {1, 2, 3, 10}) {
+      SCOPED_TRACE(ticks);
+      const std::string frame = std::to_string(ticks) + ' ' + c.keys + " 0\n";
+      std::string input;
+      for (int run = 0; run <= 2000; run += ticks) input += frame;
+      const ReplayRun run = Replay(c.level.str(), input);
+      ASSERT_EQ(run.code, 0) << run.err;
+      ASSERT_FALSE(run.rows.empty());
+      EXPECT_EQ(run.result.rfind(std::string("result: ") + c.result + " ", 0), 0u) << run.result;
+      if (ticks == 1) {
+        want_result = run.result;
+        want_ball = run.rows.back();
+        continue;
+      }
+      // The same time, and the ball stopped in the same place at the same
+      // speed, to the bit.
+      EXPECT_EQ(run.result, want_result);
+      const Row& ball = run.rows.back();
+      EXPECT_EQ(ball.runtime, want_ball.runtime);
+      EXPECT_EQ(ball.ball, want_ball.ball);
+      EXPECT_EQ(ball.gsr, want_ball.gsr);
+      for (auto [got, want] : {std::pair{ball.px, want_ball.px}, {ball.py, want_ball.py}, {ball.vx, want_ball.vx},
+                               {ball.vy, want_ball.vy}}) {
+        EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << got << " against " << want;
+      }
+    }
+  }
 }
 
 TEST(Replay, NoFramesStillGivesTheResultLine) {

@@ -1,8 +1,10 @@
 // The ball's motion and the level step: force law and drag against hand
-// numbers, group unlocking, the order of events in one tick, and calls of
-// several ticks in which failure and completion both happen.
+// numbers, group unlocking, the order of events in one tick, calls of several
+// ticks that end with the tick that fails or completes, and a ball whose
+// motion is no longer finite.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "world/level.h"
@@ -175,28 +177,76 @@ TEST_F(StepTest, ObstacleBeforeGoalInOneTickEndsCompleted) {
 }
 
 // The ball starts at (0, 0) flying right at 10 pixels per tick. With the
-// drag it is at x 8.75 after tick 1 (6.25 from the corner at 15: a crash)
-// and at about 16.7 after tick 2 (touching the corner again, and within 26
-// of the goal at 40).
-TEST_F(StepTest, ManyTicksKeepGoingAfterFailureAndCompletion) {
+// drag it is at x 8.75 after tick 1, 6.25 from the corner at 15: a crash.
+// Had it flown on, tick 2 would have put it at about 16.7, within 26 of the
+// goal at 40. The ticks after the one that ends the attempt do not run, in
+// a running attempt and outside one (Phase 0, as tools call the step).
+TEST_F(StepTest, TheTickThatEndsTheAttemptIsTheLastOfTheCall) {
+  for (int phase : {1, 0}) {
+    SCOPED_TRACE(phase);
+    g_effects.clear();
+    Phase = phase;
+    TL l;
+    l.AC(15, 0, 0);
+    l.AG(40, 0);
+    l.Re();
+    l.b->vx = 10;
+    Ticks = 10;
+    EXPECT_EQ(l.Up(), 1);
+    EXPECT_EQ(l.b->s, 3);
+    EXPECT_EQ(Phase, 2);
+    EXPECT_EQ(g_effects, (std::vector<int>{4}));
+    EXPECT_EQ(l.gsr, 0);
+    EXPECT_DOUBLE_EQ(l.b->px, 8.75);
+    // The step itself never looks at Phase: called again, it runs on, and
+    // its next event is the one Phase shows.
+    EXPECT_EQ(l.Up(), 1);
+    EXPECT_EQ(Phase, 3);
+    EXPECT_EQ(l.gsr, 1);
+    EXPECT_EQ(g_effects, (std::vector<int>{4, 4, 1}));
+  }
+  // Without an event every tick runs.
   TL l;
-  l.AC(15, 0, 0);
-  l.AG(40, 0);
+  l.sx = l.sy = 100;
   l.Re();
-  l.b->vx = 10;
+  Phase = 0;
+  Ticks = 7;
+  EXPECT_EQ(l.Up(), 7);
+  EXPECT_EQ(Phase, 0);
+}
+
+// 300 red masses on one spot 60 px from the start: the explicit pull and
+// drag overshoot further every tick until the numbers leave the doubles. The
+// first tick whose motion is not finite fails the attempt with one wall
+// sound, and the tick before it is still a finite attempt going on.
+TEST_F(StepTest, ABallWhoseMotionIsNoLongerFiniteCrashes) {
+  auto attempt = [] {
+    auto l = std::make_unique<TL>();
+    l->sx = 100;
+    l->sy = 300;
+    for (int i = 0; i < 300; ++i) l->AM(160, 300, 0, 0);
+    l->Re();
+    l->AcM(1, 0);
+    return l;
+  };
+  const auto l = attempt();
   Ticks = 10;
-  l.Up();
-  // The ball crashed but flew on and reached the goal: Phase holds the last
-  // event; the wall sound played on each tick of contact.
-  EXPECT_EQ(l.b->s, 3);
-  EXPECT_EQ(Phase, 3);
-  EXPECT_EQ(g_effects, (std::vector<int>{4, 4, 1}));
-  EXPECT_EQ(l.gsr, 1);
-  // Then a later failure in another call moves Phase back to 2.
-  l.AC(l.b->px + 1, 0, 1);
-  Ticks = 1;
-  l.Up();
+  const int ran = l->Up();
+  ASSERT_LT(ran, 10) << "still finite at " << l->b->px << ", " << l->b->vx;
+  EXPECT_FALSE(l->b->Finite());
+  EXPECT_EQ(l->b->s, 3);
   EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(g_effects, (std::vector<int>{4}));
+
+  g_effects.clear();
+  Phase = 1;
+  const auto before = attempt();
+  Ticks = ran - 1;
+  EXPECT_EQ(before->Up(), ran - 1);
+  EXPECT_TRUE(before->b->Finite()) << before->b->px << ", " << before->b->vx;
+  EXPECT_EQ(before->b->s, 1);
+  EXPECT_EQ(Phase, 1);
+  EXPECT_TRUE(g_effects.empty());
 }
 
 }  // namespace

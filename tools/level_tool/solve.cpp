@@ -114,10 +114,10 @@ class Sim {
       Dt = 0.25;
     }
     Ticks = 1;
-    s.time += 1;
     Phase = 1;
     level_.AcM(keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0);
-    level_.Up();
+    // The game's clock: the ticks the step ran.
+    s.time += level_.Up();
     return Phase;
   }
 
