@@ -99,7 +99,7 @@ TEST(ToolBinary, ReplayReadsAFileOrStandardInput) {
   EXPECT_EQ(piped.out, want);
 }
 
-// Level files by any name: replay opens the path as it is given, and
+// Level files by any name: replay and solve open the path as it is given, and
 // decompile names the level as the game does (UTF-8 decoded, a byte that is
 // no UTF-8 a Latin-1 code, a backslash part of the name), printed in UTF-8.
 TEST(ToolBinary, LevelNamesAsTheGameSpellsThem) {
@@ -120,6 +120,9 @@ TEST(ToolBinary, LevelNamesAsTheGameSpellsThem) {
     const ToolRun replayed = RunTool(dir.dir(), "replay '" + c.file + "' in.txt");
     EXPECT_EQ(replayed.code, 0) << c.file << ": " << replayed.err;
     EXPECT_TRUE(Has(replayed.out, "result: completed ticks=1")) << replayed.out;
+    const ToolRun solved = RunTool(dir.dir(), "solve '" + c.file + "' --seconds 20");
+    EXPECT_EQ(solved.code, 0) << c.file << ": " << solved.err;
+    EXPECT_TRUE(solved.out.starts_with("# " + c.name + ": completed in 1 ticks")) << solved.out;
   }
 }
 

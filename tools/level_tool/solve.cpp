@@ -618,7 +618,7 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
   const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(
                                                  std::chrono::duration<double>(std::max(0.0, options.seconds)));
   result = SolveResult{};
-  std::unique_ptr<TL> level = TL::Ld(FromBytes(level_path));
+  std::unique_ptr<TL> level = TL::LdOs(level_path);
   if (!level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
