@@ -51,7 +51,7 @@ void ResetProgramState() {
 }
 
 void A::Start() {
-  OpenGraphics(800, 600);
+  OpenGraphics(kFieldW, kFieldH);
   Timer = TTimer::Create(50.0);
   // Settings before sound: the audio set-up applies the volumes they hold.
   Mn::Ld();

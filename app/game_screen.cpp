@@ -11,52 +11,34 @@ namespace zk {
 namespace {
 
 void Input() {
-  Dt = 1.0;
   if (HitEsc) {
     State = Ga::BackState;
     Ga::CurLvl->RS(0);
     Sd::P(4);
   }
-  switch (Phase) {
-    case 0:
-      // The first game key starts the clock; no step runs in this frame.
-      if (DownRed || DownBlue || DownBonus) Phase = 1;
-      break;
-    case 1:
-      // The bonus costs one unit per frame, however many ticks it slows.
-      if (DownBonus && Ga::BonusLeft > 0) {
-        --Ga::BonusLeft;
-        Dt = 0.25;
-      }
-      Ga::CurLvl->AcM(DownRed, DownBlue);
-      // The clock counts the ticks the step ran: none after the one that
-      // ended the attempt.
-      Ga::RunTime += Ga::CurLvl->Up();
-      break;
-    case 2:
-      if (HitEnter) Ga::Re();
-      break;
-    case 3:
-      if (HitEnter) {
-        TL& level = *Ga::CurLvl;
-        level.RS(0);
-        if (Ga::RunTime < level.bt || level.bt == 0) {
-          level.bt = Ga::RunTime;
-          Le::SvB();
-        }
-        ++Le::LvlSel;
-        if (static_cast<std::size_t>(Le::LvlSel) == Le::Levels.size()) {
-          // After the last level: back to the list, first level selected.
-          Le::LvlSel = 0;
-          State = -kLevelList;
-        } else {
-          Ga::CurLvl = Le::Levels[static_cast<std::size_t>(Le::LvlSel)];
-          Ga::Re();
-        }
-      }
-      break;
-    default:
-      break;
+  // Enter answers the phase the frame began in: an attempt that ends in
+  // this frame's step waits for the next press.
+  const int phase = Phase;
+  Ga::Frame(Ticks, DownRed, DownBlue, DownBonus);
+  if (!HitEnter) return;
+  if (phase == 2) {
+    Ga::Re();
+  } else if (phase == 3) {
+    TL& level = *Ga::CurLvl;
+    level.RS(0);
+    if (Ga::RunTime < level.bt || level.bt == 0) {
+      level.bt = Ga::RunTime;
+      Le::SvB();
+    }
+    ++Le::LvlSel;
+    if (static_cast<std::size_t>(Le::LvlSel) == Le::Levels.size()) {
+      // After the last level: back to the list, first level selected.
+      Le::LvlSel = 0;
+      State = -kLevelList;
+    } else {
+      Ga::CurLvl = Le::Levels[static_cast<std::size_t>(Le::LvlSel)];
+      Ga::Re();
+    }
   }
 }
 
@@ -80,7 +62,7 @@ void Draw() {
 int Ga::Re() {
   CurLvl->Re();
   RunTime = 0;
-  BonusLeft = 400;
+  BonusLeft = kBonusFrames;
   Phase = 0;
   return 0;
 }
@@ -91,6 +73,27 @@ int Ga::Do() {
   Input();
   Draw();
   return 0;
+}
+
+int Ga::Frame(int ticks, int red, int blue, int bonus) {
+  // The level step reads both from the program-wide variables.
+  Ticks = ticks;
+  Dt = 1.0;
+  if (Phase == 0) {
+    // The first game key starts the clock; no step runs in this frame.
+    if (red || blue || bonus) Phase = 1;
+  } else if (Phase == 1) {
+    // The bonus costs one unit per frame, however many ticks it slows.
+    if (bonus && BonusLeft > 0) {
+      --BonusLeft;
+      Dt = 0.25;
+    }
+    CurLvl->AcM(red, blue);
+    // The clock counts the ticks the step ran: none after the one that
+    // ended the attempt.
+    RunTime += CurLvl->Up();
+  }
+  return Phase;
 }
 
 Str Ga::TS(int ticks) {

@@ -1,6 +1,7 @@
 // Benchmarks of the game world and the level tool: the level step per tick on
-// a small and a large level, reading a level file, and replay throughput in
-// ball ticks per second (the game screen driven frame by frame).
+// a small and a large level, the game screen's attempt frame as the solver
+// runs it, reading a level file, and replay throughput in ball ticks per
+// second.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,8 @@
 #include <streambuf>
 #include <string>
 
+#include "app/app.h"
+#include "app/game_screen.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/replay.h"
 #include "world/level.h"
@@ -126,6 +129,31 @@ BENCHMARK_CAPTURE(BM_LevelStep, small, "small.mvq");
 BENCHMARK_CAPTURE(BM_LevelStep, large, "large.mvq");
 // Items are ball ticks: the solver needs at least 5 million per second here.
 BENCHMARK_CAPTURE(BM_LevelStep, solver_10_masses_5_polygons, "solver.mvq");
+
+// What the solver runs for every frame it tries: Ga::Frame of one tick with
+// both colours held, on the solver's level. The attempt starts over when it
+// ends and every 1000 frames. Items are ball ticks, against the bare level
+// step above.
+void BM_AttemptFrame(benchmark::State& state) {
+  std::shared_ptr<zk::TL> level = zk::TL::Ld(zk::FromBytes(Files().Path("solver.mvq")));
+  if (!level) {
+    state.SkipWithError("no level");
+    return;
+  }
+  zk::Ga::CurLvl = level;
+  int frames = 0;
+  for (auto _ : state) {
+    if (frames++ % 1000 == 0 || zk::Phase != 1) {
+      zk::Ga::Re();
+      zk::Ga::Frame(1, 1, 1, 0);  // the key that starts the attempt
+    }
+    zk::Ga::Frame(1, 1, 1, 0);
+    benchmark::DoNotOptimize(level->b->py);
+  }
+  state.SetItemsProcessed(state.iterations());
+  zk::ResetProgramState();
+}
+BENCHMARK(BM_AttemptFrame);
 
 void BM_LoadLevel(benchmark::State& state, const char* file) {
   const std::string path = Files().Path(file);

@@ -100,6 +100,38 @@ TEST_F(ScreensTest, FailedAttemptRestartsWithEnter) {
   EXPECT_EQ(Ga::BonusLeft, 400);
 }
 
+// Enter answers the phase a frame begins in: pressed in the frame whose step
+// ends the attempt, it neither restarts the level nor stores a time and moves
+// on; the next press does.
+TEST_F(ScreensTest, EnterInTheFrameThatEndsTheAttemptWaitsForTheNextPress) {
+  const struct {
+    const char* name;
+    LevelBytes level;
+    int phase, next_sel;
+  } cases[] = {{"completed", QuickLevel(), 3, 1}, {"failed", CrashLevel(), 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    AddLevel("a", c.level);
+    AddLevel("b", QuickLevel());
+    dir_.Write("lvl/best.dat", "");  // no time left from the case before
+    Start();
+    Frame({kEnter});
+    Frame({kEnter});
+    headless_.Press(kRed);
+    Frame();
+    Frame({kEnter});  // the step ends the attempt in this frame
+    headless_.Release(kRed);
+    EXPECT_EQ(Phase, c.phase);
+    EXPECT_EQ(Le::LvlSel, 0);
+    EXPECT_EQ(Le::Levels[0]->bt, 0);
+    Frame({kEnter});
+    EXPECT_EQ(Phase, 0);
+    EXPECT_EQ(Le::LvlSel, c.next_sel);
+    EXPECT_EQ(Le::Levels[0]->bt, c.phase == 3 ? 1 : 0);
+  }
+}
+
 // A frame of ten ticks (a busy machine) in which the first tick ends the
 // attempt adds one tick to the time; while the attempt goes on, all ten.
 TEST_F(ScreensTest, RunningTimeCountsTheTicksTheStepRan) {

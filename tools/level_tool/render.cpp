@@ -59,7 +59,7 @@ int RenderLevelPicture(const std::string& level_path, const std::string& png_pat
   }
 
   SdlBackend backend;
-  OpenGraphics(800, 600);
+  OpenGraphics(kFieldW, kFieldH);
   LoadPictures();
   if (!Font || !Bg::BgTex || !TC::img) {
     DropPictures();
@@ -79,9 +79,9 @@ int RenderLevelPicture(const std::string& level_path, const std::string& png_pat
   int w = 0, h = 0;
   const std::vector<std::uint8_t> pixels = backend.ReadBackBuffer(w, h);
   DropPictures();
-  if (w != 800 || h != 600) {
-    err << "zugkraft-lvl: note: the window's drawing area is " << w << " x " << h
-        << ", not 800 x 600; the picture keeps that size\n";
+  if (w != kFieldW || h != kFieldH) {
+    err << "zugkraft-lvl: note: the window's drawing area is " << w << " x " << h << ", not " << kFieldW << " x "
+        << kFieldH << "; the picture keeps that size\n";
   }
   if (!SavePng(png_abs, w, h, pixels)) {
     err << "zugkraft-lvl: cannot write " << png_path << '\n';

@@ -1,14 +1,13 @@
-// The replay: input parsing, then the game screen's frame function driven
-// frame by frame with the per-frame key variables set from the input.
+// The replay: input parsing, then the game screen's attempt frame (Ga::Frame)
+// driven frame by frame with the input's ticks and keys.
 #include "tools/level_tool/replay.h"
 
 #include <charconv>
 
 #include "app/app.h"
 #include "app/game_screen.h"
-#include "app/globals.h"
-#include "platform/headless/headless_backend.h"
 #include "world/level.h"
+#include "world/world_state.h"
 
 namespace zk::lvl {
 
@@ -62,29 +61,17 @@ void PrintState(std::ostream& out) {
 
 int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& frames, std::ostream& out,
               std::ostream& err) {
-  HeadlessBackend backend;
   ResetProgramState();
   std::shared_ptr<TL> level = TL::LdOs(level_path);
   if (!level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
   }
-  // What the level list does when Enter starts the level.
+  // The attempt as the level list starts it.
   Ga::CurLvl = level;
   Ga::Re();
-  Ga::BackState = kLevelList;
-  State = kGame;
   for (const ReplayFrame& f : frames) {
-    Ticks = f.ticks;
-    DownRed = f.red;
-    DownBlue = f.blue;
-    DownBonus = f.bonus;
-    HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
-    SetBlend(kBlendAlpha);
-    Ga::Do();
-    // The headless backend records every draw call; a long replay must not
-    // keep them all.
-    backend.ClearCalls();
+    Ga::Frame(f.ticks, f.red, f.blue, f.bonus);
     PrintState(out);
   }
   const char* result = Phase == 3 ? "completed" : Phase == 2 ? "failed" : "running";

@@ -1,6 +1,6 @@
-// Replaying one attempt of a level through the game's own screen code on the
-// headless backend: one input line per frame ("ticks red blue bonus"), one
-// line of state printed per frame, and a closing result line.
+// Replaying one attempt of a level through the game screen's own attempt
+// frame: one input line per frame ("ticks red blue bonus"), one line of state
+// printed per frame, and a closing result line.
 #pragma once
 
 #include <optional>

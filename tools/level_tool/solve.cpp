@@ -1,10 +1,10 @@
 // The solver. First the simple plans a player would try (a key combination
 // held, then another one, or three such segments), then a beam search over
 // "held segments" (a key combination held for a few frames), layered by the
-// attempt's running time so that only attempts of the same age compete. Every frame runs through the game's own TL::AcM and
-// TL::Up with the game screen's rules for Dt and the bonus, so a found input
-// replays to the same bits; the replay itself confirms it before it is handed
-// out.
+// attempt's running time so that only attempts of the same age compete.
+// Every frame runs through the game screen's own attempt frame (Ga::Frame),
+// so a found input replays to the same bits; the replay itself confirms it
+// before it is handed out.
 //
 // The score of an attempt: goals reached, then masses consumed, then the
 // distance around the obstacles to the nearest open goal or available mass
@@ -30,6 +30,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "app/app.h"
 #include "app/game_screen.h"
 #include "text/paths.h"
 #include "world/level.h"
@@ -39,7 +40,6 @@ namespace zk::lvl {
 namespace {
 
 constexpr int kMaxObjects = 64;
-constexpr int kBonusFrames = 400;  // a new attempt's slow-motion frames
 
 // Keys of an action, as bits.
 constexpr int kRed = 1, kBlue = 2, kBonus = 4;
@@ -73,66 +73,67 @@ struct Hist {
   std::uint8_t frames;
 };
 
-// The game's level step on one level, loaded from and stored into States.
+// The game screen's attempt frame on the solver's level: the attempt is
+// loaded from a State into the level and the game screen, and stored back.
 class Sim {
  public:
-  explicit Sim(TL& level) : level_(level) {}
+  explicit Sim(std::shared_ptr<TL> level) : level_(std::move(level)) {}
 
   void Load(const State& s) {
-    TB& b = *level_.b;
+    // The replay that confirms a find resets the game screen in between.
+    if (Ga::CurLvl != level_) Ga::CurLvl = level_;
+    TB& b = *level_->b;
     b.px = s.px;
     b.py = s.py;
     b.vx = s.vx;
     b.vy = s.vy;
     b.ax = b.ay = 0;
     b.s = 1;
-    for (std::size_t i = 0; i < level_.ms.size(); ++i) level_.ms[i].s = s.ms[i];
-    for (std::size_t g = 0; g < level_.gs.size(); ++g) level_.gs[g].s = (s.goals >> g) & 1;
-    level_.gsr = s.gsr;
+    for (std::size_t i = 0; i < level_->ms.size(); ++i) level_->ms[i].s = s.ms[i];
+    for (std::size_t g = 0; g < level_->gs.size(); ++g) level_->gs[g].s = (s.goals >> g) & 1;
+    level_->gsr = s.gsr;
+    Ga::BonusLeft = s.bonus;
+    Ga::RunTime = s.time;
+    Phase = 1;  // only running attempts are kept
   }
 
   void Store(State& s) const {
-    const TB& b = *level_.b;
+    const TB& b = *level_->b;
     s.px = b.px;
     s.py = b.py;
     s.vx = b.vx;
     s.vy = b.vy;
-    for (std::size_t i = 0; i < level_.ms.size(); ++i) s.ms[i] = static_cast<std::uint8_t>(level_.ms[i].s);
+    for (std::size_t i = 0; i < level_->ms.size(); ++i) s.ms[i] = static_cast<std::uint8_t>(level_->ms[i].s);
     s.goals = 0;
-    for (std::size_t g = 0; g < level_.gs.size(); ++g) {
-      if (level_.gs[g].s) s.goals |= std::uint64_t{1} << g;
+    for (std::size_t g = 0; g < level_->gs.size(); ++g) {
+      if (level_->gs[g].s) s.goals |= std::uint64_t{1} << g;
     }
-    s.gsr = level_.gsr;
+    s.gsr = level_->gsr;
+    s.bonus = Ga::BonusLeft;
+    s.time = Ga::RunTime;
   }
 
-  // One running frame of one tick, as the game screen runs it; bonus and
-  // time are kept in s. Returns the phase after it.
+  // One frame of one tick with the keys held; bonus and time are kept in s
+  // as well. Returns the phase after it.
   int Frame(State& s, int keys) {
-    Dt = 1.0;
-    if ((keys & kBonus) && s.bonus > 0) {
-      --s.bonus;
-      Dt = 0.25;
-    }
-    Ticks = 1;
-    Phase = 1;
-    level_.AcM(keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0);
-    // The game's clock: the ticks the step ran.
-    s.time += level_.Up();
-    return Phase;
+    const int phase = Ga::Frame(1, keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0, keys & kBonus ? 1 : 0);
+    s.bonus = Ga::BonusLeft;
+    s.time = Ga::RunTime;
+    return phase;
   }
 
-  double Px() const { return level_.b->px; }
-  double Py() const { return level_.b->py; }
+  double Px() const { return level_->b->px; }
+  double Py() const { return level_->b->py; }
 
  private:
-  TL& level_;
+  std::shared_ptr<TL> level_;
 };
 
 // Distances on a grid of 4-pixel cells over the drawing area, around the
 // obstacles: a cell is free when a ball at its centre touches no polygon.
 class Grid {
  public:
-  static constexpr int kCell = 4, kW = 800 / kCell, kH = 600 / kCell;
+  static constexpr int kCell = 4, kW = kFieldW / kCell, kH = kFieldH / kCell;
   static constexpr float kFar = 1e6f;
 
   explicit Grid(const TL& level) : free_(kW * kH) {
@@ -257,7 +258,9 @@ std::vector<ReplayFrame> InputOf(const std::vector<std::pair<int, int>>& segment
   return frames;
 }
 
-bool InField(double px, double py) { return px >= 0 && px <= 800 && py >= 80 && py <= 592; }
+// Where a kept attempt's ball may be: below the header band (80 pixels) and
+// at least 8 pixels above the bottom edge.
+bool InField(double px, double py) { return px >= 0 && px <= kFieldW && py >= 80 && py <= kFieldH - 8; }
 
 // Simple plans, what a player tries first: one key combination held for a
 // while and then another one to the end, or three such segments on a coarser
@@ -265,7 +268,8 @@ bool InField(double px, double py) { return px >= 0 && px <= 800 && py >= 80 && 
 // of them gives the beam a time to beat.
 class Plans {
  public:
-  Plans(TL& level, const State& root, const SolveOptions& options, Clock::time_point deadline)
+  Plans(const std::shared_ptr<TL>& level, const State& root, const SolveOptions& options,
+        Clock::time_point deadline)
       : sim_(level),
         root_(root),
         keep_in_view_(options.keep_in_view),
@@ -349,10 +353,11 @@ class Plans {
 // One beam search of a fixed width.
 class Beam {
  public:
-  Beam(TL& level, const State& root, const Grid& grid, const std::vector<std::vector<float>>& goal_fields,
+  Beam(const std::shared_ptr<TL>& level, const State& root, const Grid& grid,
+       const std::vector<std::vector<float>>& goal_fields,
        const std::vector<std::vector<float>>& mass_fields, const SolveOptions& options, int width)
       : sim_(level),
-        level_(level),
+        level_(*level),
         root_(root),
         grid_(grid),
         goal_fields_(goal_fields),
@@ -618,7 +623,7 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
   const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(
                                                  std::chrono::duration<double>(std::max(0.0, options.seconds)));
   result = SolveResult{};
-  std::unique_ptr<TL> level = TL::LdOs(level_path);
+  const std::shared_ptr<TL> level = TL::LdOs(level_path);
   if (!level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
@@ -633,13 +638,13 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
     result.best_partial = "nothing, the level has no goals";
     return 1;
   }
-  // The attempt as the level list starts it.
-  level->Re();
+  // The attempt as the level list starts it, after the frame whose key
+  // starts it (that frame moves nothing, whichever key it is).
+  Ga::CurLvl = level;
+  Ga::Re();
+  Ga::Frame(1, 1, 0, 0);
   State root{};
-  root.px = level->b->px;
-  root.py = level->b->py;
-  for (std::size_t i = 0; i < level->ms.size(); ++i) root.ms[i] = static_cast<std::uint8_t>(level->ms[i].s);
-  root.bonus = kBonusFrames;
+  Sim(level).Store(root);
   const Grid grid(*level);
   std::vector<std::vector<float>> goal_fields, mass_fields;
   for (const TG& g : level->gs) goal_fields.push_back(grid.FieldTo(g.px, g.py, 26));
@@ -663,7 +668,7 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
 
   // Simple plans first, with at most two fifths of the time.
   if (options.width == 0) {
-    Plans plans(*level, root, options, start + (deadline - start) * 2 / 5);
+    Plans plans(level, root, options, start + (deadline - start) * 2 / 5);
     take(plans.Run());
     progress << "solve: " << static_cast<int>(Since(start)) << " s, simple plans: "
              << (result.found ? "best time " + ToBytes(Ga::TS(result.ticks)) : std::string("none completes")) << '\n';
@@ -675,13 +680,14 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
   double next_report = Since(start) + 2;
   double best_partial_score = -std::numeric_limits<double>::infinity();
   for (int width : widths) {
-    Beam beam(*level, root, grid, goal_fields, mass_fields, options, width);
+    Beam beam(level, root, grid, goal_fields, mass_fields, options, width);
     const auto found = beam.Run(start, deadline, result.found ? result.ticks : 0, progress, next_report,
                                 result.best_partial, result.partial_frames, best_partial_score);
     take(found);
     if (beam.TimedOut() || Clock::now() >= deadline) break;
   }
   result.seconds_total = Since(start);
+  ResetProgramState();
   return result.found ? 0 : 1;
 }
 

@@ -1,7 +1,6 @@
 // The solver: searches for an input that completes a level, running every
-// candidate frame through the game's own level step (TL::AcM and TL::Up with
-// the game screen's step length and bonus rules), and checks what it found
-// with the replay before handing it out.
+// candidate frame through the game screen's own attempt frame (Ga::Frame),
+// and checks what it found with the replay before handing it out.
 #pragma once
 
 #include <ostream>
@@ -34,7 +33,8 @@ struct SolveResult {
 // progress line on progress every couple of seconds. Returns 0 when an input
 // was found and the replay completes with it, 1 when none was found within
 // the budget, 2 with a message on err when the file is not a level or the
-// level is too big for the search (more than 64 masses or goals).
+// level is too big for the search (more than 64 masses or goals). A search
+// leaves the program state reset, as the replay does.
 int Solve(const std::string& level_path, const SolveOptions& options, std::ostream& progress, std::ostream& err,
           SolveResult& result);
 
