@@ -4,6 +4,7 @@
 // drawn, with linear filtering. On a software renderer the cost of a frame is
 // nearly all in its pixels, so the unchanging start of the frames is drawn
 // once into an offscreen buffer and copied from there (see the header).
+// Vertices reach the driver in chunks of at most kChunkVertices.
 #include "platform/sdl_gl/gl_renderer.h"
 
 #include <epoxy/gl.h>
@@ -63,23 +64,66 @@ constexpr std::size_t kMinCached = 2;
 // A frame with more calls than this (a tool drawing without ever swapping)
 // is not remembered.
 constexpr std::size_t kMaxRecorded = 1 << 16;
+// Room for the calls of this many quads stays with the renderer; a list of
+// calls that once held many more is given back when frames are small again.
+constexpr std::size_t kKeptCalls = 4096;
 
-// True when the two calls put the same pixels on the same back buffer: every
-// value the drawing reads is equal (the picture by identity; its texture
-// lives as long as it does, and a released one empties the cache).
-bool SamePixels(const DrawCall& a, const DrawCall& b) {
-  if (a.kind != b.kind || a.r != b.r || a.g != b.g || a.b != b.b) return false;
-  if (a.kind == DrawCall::kCls) return true;
-  if (a.blend != b.blend || a.alpha != b.alpha) return false;
-  for (int k = 0; k < 4; ++k) {
-    if (a.cx[k] != b.cx[k] || a.cy[k] != b.cy[k]) return false;
-  }
-  if (a.kind == DrawCall::kRect) return true;
-  return a.image == b.image && a.frame == b.frame && a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 &&
-         a.v1 == b.v1;
+// Vertices per upload: 2730 quads, 320 KB (a power of two, so the list of
+// vertices never grows past it). A bigger frame is drawn in several uploads,
+// in order, with the same result.
+constexpr std::size_t kChunkVertices = 1 << 14;
+// A software driver keeps what it was given until its threads have
+// rasterised it: little per quad, but a copy of its whole state (Mesa's
+// llvmpipe: about 35 KB) at every change of texture or blend. After this
+// much work (in quads, a change counting kStateCost), the renderer waits
+// until the driver has finished the portion before, so a frame of any size
+// holds about two portions there (64 changes: some 5 MB). Smaller portions
+// also rasterise faster than one huge one; a normal frame has fewer changes
+// and never waits.
+constexpr long kStateCost = 64;
+constexpr long kFenceWork = 64 * kStateCost;
+
+int NormalBlend(int blend) {
+  return blend == kBlendAlpha || blend == kBlendLight || blend == kBlendShade ? blend : kBlendSolid;
 }
 
 }  // namespace
+
+// True when the two calls put the same pixels on the same back buffer: every
+// value the drawing reads is equal (the picture by its texture, which lives
+// as long as the picture does; a released one empties the cache).
+bool GlRenderer::SamePixels(const Quad& a, const Quad& b) {
+  for (int k = 0; k < 4; ++k) {
+    if (a.x[k] != b.x[k] || a.y[k] != b.y[k]) return false;
+  }
+  return a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1 && a.texture == b.texture &&
+         a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.blend == b.blend;
+}
+
+// Everything else of a call is zero, so that two calls compare equal exactly
+// when they draw the same: a clear keeps only its colour, a rectangle samples
+// the white texel.
+GlRenderer::Quad GlRenderer::Record(const DrawCall& call) {
+  Quad q{};
+  q.r = static_cast<std::uint8_t>(call.r);
+  q.g = static_cast<std::uint8_t>(call.g);
+  q.b = static_cast<std::uint8_t>(call.b);
+  if (call.kind == DrawCall::kCls) return q;
+  std::copy_n(call.cx, 4, q.x);
+  std::copy_n(call.cy, 4, q.y);
+  q.a = Byte(call.alpha);
+  q.blend = static_cast<std::uint8_t>(NormalBlend(call.blend));
+  if (call.kind == DrawCall::kRect) {
+    q.texture = white_;
+  } else {
+    q.texture = TextureFor(*call.image);
+    q.u0 = call.u0;
+    q.v0 = call.v0;
+    q.u1 = call.u1;
+    q.v1 = call.v1;
+  }
+  return q;
+}
 
 bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
   area_w_ = area_w;
@@ -141,6 +185,8 @@ bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
 void GlRenderer::Shutdown() {
   DropCache();
   ForgetHistory();
+  if (fence_) glDeleteSync(static_cast<GLsync>(fence_));
+  fence_ = nullptr;
   if (cache_fbo_) glDeleteFramebuffers(1, &cache_fbo_);
   if (cache_texture_) glDeleteTextures(1, &cache_texture_);
   cache_fbo_ = cache_texture_ = 0;
@@ -193,25 +239,26 @@ void GlRenderer::ReleaseTexture(std::uint32_t texture) {
   glDeleteTextures(1, &t);
 }
 
-void GlRenderer::Push(const DrawCall& call, std::uint32_t texture) {
-  if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != call.blend) {
-    batches_.push_back({texture, call.blend, static_cast<int>(vertices_.size()), 0});
+void GlRenderer::Push(const Quad& q) {
+  if (vertices_.size() + 6 > kChunkVertices) DrawQueued();
+  if (batches_.empty() || batches_.back().texture != q.texture || batches_.back().blend != q.blend) {
+    batches_.push_back({q.texture, q.blend, static_cast<int>(vertices_.size()), 0});
   }
-  const std::uint8_t r = static_cast<std::uint8_t>(call.r), g = static_cast<std::uint8_t>(call.g),
-                     b = static_cast<std::uint8_t>(call.b), a = Byte(call.alpha);
-  const float us[4] = {call.u0, call.u1, call.u1, call.u0};
-  const float vs[4] = {call.v0, call.v0, call.v1, call.v1};
+  const float us[4] = {q.u0, q.u1, q.u1, q.u0};
+  const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
   static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-  for (int k : kOrder) vertices_.push_back({call.cx[k], call.cy[k], us[k], vs[k], r, g, b, a});
+  for (int k : kOrder) vertices_.push_back({q.x[k], q.y[k], us[k], vs[k], q.r, q.g, q.b, q.a});
   batches_.back().count += 6;
 }
 
-void GlRenderer::Draw(const DrawCall& call) {
+void GlRenderer::Draw(const DrawCall& in) {
+  if (in.kind == DrawCall::kImage && !in.image) return;  // draws nothing
+  const Quad call = Record(in);
   if (!frame_started_) {
     frame_started_ = true;
     // After a swap the back buffer holds anything. A first clear that covers
     // the whole drawable (no bars) makes clearing it beforehand needless.
-    const bool covers = call.kind == DrawCall::kCls && view_x == 0 && view_y == 0 &&
+    const bool covers = call.texture == 0 && view_x == 0 && view_y == 0 &&
                         view_w == drawable_w_ && view_h == drawable_h_;
     if (needs_clear_ && !covers) ClearAll();
     needs_clear_ = false;
@@ -236,23 +283,17 @@ void GlRenderer::Draw(const DrawCall& call) {
   DrawNow(call);
 }
 
-void GlRenderer::DrawNow(const DrawCall& call) {
-  switch (call.kind) {
-    case DrawCall::kCls:
-      Flush();
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(view_x, view_y, view_w, view_h);
-      glClearColor(call.r / 255.0f, call.g / 255.0f, call.b / 255.0f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glDisable(GL_SCISSOR_TEST);
-      break;
-    case DrawCall::kRect:
-      Push(call, white_);
-      break;
-    case DrawCall::kImage:
-      if (call.image) Push(call, TextureFor(*call.image));
-      break;
+void GlRenderer::DrawNow(const Quad& call) {
+  if (call.texture != 0) {
+    Push(call);
+    return;
   }
+  Flush();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view_x, view_y, view_w, view_h);
+  glClearColor(call.r / 255.0f, call.g / 255.0f, call.b / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::ResolveMatch() {
@@ -297,20 +338,21 @@ void GlRenderer::BuildCache(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) DrawNow(frame_calls_[i]);
   Flush();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  cache_calls_.assign(frame_calls_.begin(), frame_calls_.begin() + static_cast<std::ptrdiff_t>(count));
+  // A list of its own size: an earlier, longer one is given back.
+  cache_calls_ = std::vector<Quad>(frame_calls_.begin(), frame_calls_.begin() + static_cast<std::ptrdiff_t>(count));
   cache_valid_ = true;
 }
 
 void GlRenderer::DropCache() {
   cache_valid_ = false;
-  cache_calls_.clear();
+  std::vector<Quad>().swap(cache_calls_);
   matching_ = false;
   match_count_ = 0;
 }
 
 void GlRenderer::ForgetHistory() {
-  frame_calls_.clear();
-  last_calls_.clear();
+  std::vector<Quad>().swap(frame_calls_);
+  std::vector<Quad>().swap(last_calls_);
   recording_ = false;  // until the next frame starts
   stable_len_ = 0;
   stable_frames_ = 0;
@@ -333,6 +375,11 @@ void GlRenderer::StartFrame() {
   frame_started_ = false;
   matching_ = false;
   match_count_ = 0;
+  // Each frame counts its driver work afresh: the swap took the last one to
+  // the screen (a software driver finishes all of it there).
+  if (fence_) glDeleteSync(static_cast<GLsync>(fence_));
+  fence_ = nullptr;
+  unfenced_ = 0;
   if (!cache_on_) {
     frame_calls_.clear();
     recording_ = false;
@@ -341,7 +388,7 @@ void GlRenderer::StartFrame() {
   // Only a frame that begins with a clear of the area can be continued
   // from a copy: nothing before the clear shows through it.
   std::size_t common = 0;
-  if (recording_ && !frame_calls_.empty() && frame_calls_[0].kind == DrawCall::kCls) {
+  if (recording_ && !frame_calls_.empty() && frame_calls_[0].texture == 0) {
     const std::size_t n = std::min(frame_calls_.size(), last_calls_.size());
     while (common < n && SamePixels(frame_calls_[common], last_calls_[common])) ++common;
   }
@@ -358,6 +405,12 @@ void GlRenderer::StartFrame() {
   }
   if (recording_) {
     std::swap(last_calls_, frame_calls_);
+    // After a frame of many calls, smaller frames give the room back (a
+    // frame too big to remember keeps it, so that it isn't taken anew for
+    // every such frame).
+    if (frame_calls_.capacity() > kKeptCalls && frame_calls_.capacity() > 2 * last_calls_.size()) {
+      std::vector<Quad>().swap(frame_calls_);
+    }
   } else {
     last_calls_.clear();
   }
@@ -366,7 +419,7 @@ void GlRenderer::StartFrame() {
 }
 
 void GlRenderer::ApplyBlend(int blend) {
-  if (blend != kBlendAlpha && blend != kBlendLight && blend != kBlendShade) blend = kBlendSolid;
+  blend = NormalBlend(blend);
   if (blend == blend_applied_) return;
   blend_applied_ = blend;
   switch (blend) {
@@ -395,6 +448,10 @@ void GlRenderer::Submit() {
 
 void GlRenderer::Flush() {
   if (matching_) ResolveMatch();
+  DrawQueued();
+}
+
+void GlRenderer::DrawQueued() {
   if (vertices_.empty()) return;
   glViewport(view_x, view_y, view_w, view_h);
   glUseProgram(program_);
@@ -414,9 +471,30 @@ void GlRenderer::Flush() {
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     ApplyBlend(batch.blend);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+    unfenced_ += kStateCost + batch.count / 6;
+    if (unfenced_ >= kFenceWork) Throttle();
   }
   vertices_.clear();
   batches_.clear();
+}
+
+void GlRenderer::Throttle() {
+  GLsync next = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // the driver starts on it now
+  if (fence_) {
+    GLsync last = static_cast<GLsync>(fence_);
+    ++driver_waits_;
+    while (glClientWaitSync(last, 0, 1000000000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(last);
+  }
+  fence_ = next;
+  unfenced_ = 0;
+}
+
+std::size_t GlRenderer::held_bytes() const {
+  return (frame_calls_.capacity() + last_calls_.capacity() + cache_calls_.capacity()) * sizeof(Quad) +
+         vertices_.capacity() * sizeof(Vertex) + batches_.capacity() * sizeof(Batch);
 }
 
 void GlRenderer::ClearAll() {

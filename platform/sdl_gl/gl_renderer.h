@@ -10,6 +10,13 @@
 // that prefix copies those pixels in one blit and draws only the rest. Calls
 // are compared by every value that decides their pixels, so the picture is
 // the same as drawing them all (the window tests compare both paths).
+//
+// Memory grows with what a frame draws, not beyond: calls are remembered as
+// compact records, vertices go to the driver in chunks of a bounded size, and
+// a frame with many texture or blend changes waits now and then for the
+// driver to finish what it was given, because a software driver keeps a
+// record of its whole state (about 35 KB) for every change it has not yet
+// rasterised.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +62,10 @@ class GlRenderer {
   // so far were drawn from it.
   std::size_t cached_calls() const { return cache_valid_ ? cache_calls_.size() : 0; }
   long frames_from_cache() const { return frames_from_cache_; }
+  // For tests: the bytes the renderer holds for remembered calls and queued
+  // vertices, and how often a frame waited for the driver to catch up.
+  std::size_t held_bytes() const;
+  long driver_waits() const { return driver_waits_; }
 
   // The letterboxed area inside the drawable, in drawable pixels.
   int view_x = 0, view_y = 0, view_w = 0, view_h = 0;
@@ -70,10 +81,26 @@ class GlRenderer {
     int first;
     int count;
   };
+  // A draw call as the renderer keeps it: only the values that decide its
+  // pixels (60 bytes; the DrawCall it comes from has 128).
+  struct Quad {
+    float x[4], y[4];       // corners in drawing-area pixels, DrawCall's order
+    float u0, v0, u1, v1;   // the frame in the texture, 0-1 (0 for rectangles)
+    std::uint32_t texture;  // 0: a clear of the area to (r, g, b)
+    std::uint8_t r, g, b, a;
+    std::uint8_t blend;     // one of the four modes ApplyBlend knows
+  };
+  static bool SamePixels(const Quad& a, const Quad& b);
+  Quad Record(const DrawCall& call);
   std::uint32_t TextureFor(const TImage& image);
   void ApplyBlend(int blend);
-  void Push(const DrawCall& call, std::uint32_t texture);
-  void DrawNow(const DrawCall& call);
+  void Push(const Quad& quad);
+  void DrawNow(const Quad& quad);
+  // Uploads and draws the queued vertices (Flush also ends a cache match).
+  void DrawQueued();
+  // Hands the driver what it was given and waits until it has finished
+  // what it was given at the previous call.
+  void Throttle();
   // Ends a run of calls that matched the cache: blits the cache when the
   // whole prefix matched, else draws the matched calls one by one.
   void ResolveMatch();
@@ -86,23 +113,28 @@ class GlRenderer {
   std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   int u_area_ = -1;
   std::size_t vbo_capacity_ = 0;
-  std::vector<Vertex> vertices_;
+  std::vector<Vertex> vertices_;  // at most one chunk
   std::vector<Batch> batches_;
   int blend_applied_ = -1;  // blend state last set in GL (-1: unknown)
+  // Driver work handed over since the last fence, in quads (a change of
+  // texture or blend counts as many quads); the fence is a GLsync.
+  long unfenced_ = 0;
+  void* fence_ = nullptr;
+  long driver_waits_ = 0;
 
   // Frame bookkeeping.
   bool frame_started_ = false;  // a call was drawn since StartFrame
   bool needs_clear_ = true;     // the back buffer's content is undefined
   bool recording_ = true;       // frame_calls_ holds every call of this frame
-  std::vector<DrawCall> frame_calls_;  // this frame's calls so far
-  std::vector<DrawCall> last_calls_;   // the previous frame's calls
+  std::vector<Quad> frame_calls_;  // this frame's calls so far
+  std::vector<Quad> last_calls_;   // the previous frame's calls
   std::size_t stable_len_ = 0;   // common prefix of the last frames
   int stable_frames_ = 0;        // how many frame pairs had that prefix
 
   // The cache.
   bool cache_on_ = true;
   bool cache_valid_ = false;
-  std::vector<DrawCall> cache_calls_;
+  std::vector<Quad> cache_calls_;
   std::uint32_t cache_fbo_ = 0, cache_texture_ = 0;
   int cache_w_ = 0, cache_h_ = 0;
   bool matching_ = false;      // this frame's calls so far equal the cache's

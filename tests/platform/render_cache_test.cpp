@@ -4,9 +4,11 @@
 // empty frame, one that doesn't begin with a clear, every blend mode, turned
 // and scaled pictures) is drawn once on the plain path and once with the
 // cache, and every frame's back buffer must be the same, byte for byte, in
-// the plain 800 x 600 window and in letterboxed ones.
+// the plain 800 x 600 window and in letterboxed ones. A frame of thousands
+// of quads gives the same pixels as its calls drawn one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -172,6 +174,40 @@ class RenderCacheTest : public ::testing::Test {
     }
   }
 
+  // What a level of 5,000 masses draws: a grid of masses, each with its
+  // number, so the picture changes at every call; from frame 4 on, one mass
+  // in the middle is lit. Calls beyond one upload of vertices, many waits
+  // for the driver, and a cache whose match ends after thousands of calls.
+  // flush_each draws every call on its own (the reference).
+  void GridFrame(int f, bool flush_each) {
+    ResetPlatformState();
+    SetBlend(kBlendAlpha);
+    Background();
+    const auto flush = [&] {
+      if (flush_each) backend_->renderer().Flush();
+    };
+    for (int j = 0; j < 50; ++j) {
+      for (int i = 0; i < 100; ++i) {
+        const bool lit = f >= 4 && j == 25 && i == 50;
+        SetColor(lit ? 255 : (i + j) % 2 ? 64 : 255, lit ? 255 : 64 + 64 * ((i + j) % 2), lit ? 128 : 255);
+        const float x = 20 + 7.6f * i, y = 110 + 9.6f * j;
+        DrawImageAt(mass_, x, y, 0);
+        flush();
+        SetDrawScale(0.5f, 0.5f);
+        DrawImageAt(font_, x - 4, y - 8, '1' + i % 9);
+        SetDrawScale(1, 1);
+        flush();
+      }
+    }
+  }
+  std::vector<std::uint8_t> GridShot(int f, bool flush_each) {
+    GridFrame(f, flush_each);
+    int w = 0, h = 0;
+    auto shot = backend_->ReadBackBuffer(w, h);
+    Flip(0);
+    return shot;
+  }
+
   static SdlBackend* backend_;
   Image grad_, tex_, btn_, mass_, ball_, wall_, font_;
 };
@@ -205,6 +241,56 @@ TEST_F(RenderCacheTest, CachesTheWholeUnchangingFrame) {
   // 7 glyphs each: all of it, and the last frames came from the cache.
   EXPECT_EQ(backend_->renderer().cached_calls(), 1u + 38 + 10 * 31 + 3 * 8);
   EXPECT_GE(backend_->renderer().frames_from_cache() - before, 2);
+}
+
+TEST_F(RenderCacheTest, ThousandsOfQuadsSamePixelsAsOneByOne) {
+  GlRenderer& renderer = backend_->renderer();
+  constexpr int kGridFrames = 8;
+  renderer.SetPrefixCache(false);
+  const auto lone0 = GridShot(0, true);
+  const auto lone4 = GridShot(4, true);
+  std::vector<std::vector<std::uint8_t>> plain, cached;
+  const long waits = renderer.driver_waits();
+  for (int f = 0; f < kGridFrames; ++f) plain.push_back(GridShot(f, false));
+  EXPECT_GT(renderer.driver_waits(), waits) << "a frame of 10,000 picture changes never waited for the driver";
+  renderer.SetPrefixCache(true);
+  const long copies = renderer.frames_from_cache();
+  for (int f = 0; f < kGridFrames; ++f) cached.push_back(GridShot(f, false));
+  // The cache is made after frame 3; frames 4-6 leave it in the middle (the
+  // 5,000 calls before are drawn one by one) and make it anew; frame 7 is a
+  // copy.
+  EXPECT_GE(renderer.frames_from_cache() - copies, 1);
+  const auto differ = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    std::size_t n = a.size() == b.size() ? 0 : a.size() + b.size();
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+    return n;
+  };
+  for (int f = 0; f < kGridFrames; ++f) {
+    const auto& lone = f < 4 ? lone0 : lone4;
+    EXPECT_EQ(differ(plain[f], lone), 0u) << "frame " << f << ", plain path";
+    EXPECT_EQ(differ(cached[f], lone), 0u) << "frame " << f << ", with the cache";
+  }
+}
+
+TEST_F(RenderCacheTest, GivesBackTheRoomOfAHugeFrame) {
+  GlRenderer& renderer = backend_->renderer();
+  renderer.SetPrefixCache(true);
+  for (int f = 0; f < 4; ++f) {
+    GridFrame(f, false);
+    Flip(0);
+  }
+  const std::size_t huge = renderer.held_bytes();
+  for (int f = 0; f < 3; ++f) {
+    ResetPlatformState();
+    SetBlend(kBlendAlpha);
+    MenuFrame();
+    Flip(0);
+  }
+  const std::size_t small = renderer.held_bytes();
+  // 10,000 remembered calls in two or three lists, against some 400 calls
+  // and at most one upload of vertices (320 KB).
+  EXPECT_GT(huge, 1200000u);
+  EXPECT_LT(small, 600000u) << "after the huge frame: " << huge << " bytes";
 }
 
 TEST_F(RenderCacheTest, APictureThatDiesEmptiesTheCache) {
