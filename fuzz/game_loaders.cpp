@@ -19,7 +19,10 @@ namespace {
 
 unsigned Byte(std::string_view b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
 
-// What a level file holds, counted record by record from its bytes.
+// What a level file holds, counted record by record from its bytes. The
+// magic and the record sizes are written out here on purpose rather than
+// taken from world/level_file.h: a mistake there must not reach the answer
+// the game's reader is checked against.
 struct LevelCounts {
   bool level = false;  // magic present and no record cut short
   std::size_t corners = 0, masses = 0, goals = 0;

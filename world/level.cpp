@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "text/file.h"
+#include "world/level_file.h"
 
 namespace zk {
 namespace {
+
+using namespace level_file;
 
 // Reads the records after the magic. A record cut short by the end of the
 // file throws StreamReadError.
@@ -14,10 +17,10 @@ void ReadRecords(Stream& file, TL& level) {
   int polygon = -1;
   while (!file.Eof()) {
     switch (file.ReadByte()) {
-      case 0:
+      case kPolygon:
         ++polygon;
         break;
-      case 1: {
+      case kCorner: {
         const int x = file.ReadU16();
         const int y = file.ReadU16();
         // A corner before any polygon start opens polygon 0, as if the start
@@ -26,7 +29,7 @@ void ReadRecords(Stream& file, TL& level) {
         level.AC(x, y, polygon);
         break;
       }
-      case 2: {
+      case kMass: {
         const int x = file.ReadU16();
         const int y = file.ReadU16();
         const int colour = file.ReadByte();
@@ -34,13 +37,13 @@ void ReadRecords(Stream& file, TL& level) {
         level.AM(x, y, colour, group);
         break;
       }
-      case 3: {
+      case kGoal: {
         const int x = file.ReadU16();
         const int y = file.ReadU16();
         level.AG(x, y);
         break;
       }
-      case 4: {
+      case kStart: {
         level.sx = file.ReadU16();
         level.sy = file.ReadU16();
         level.b = TB::Cr(level.sx, level.sy);
@@ -57,7 +60,7 @@ void ReadRecords(Stream& file, TL& level) {
 std::unique_ptr<TL> Read(std::unique_ptr<Stream> file, const Str& name, const std::string& shown) {
   if (!file) return nullptr;
   try {
-    if (file->ReadI32() != TL::kMagic) return nullptr;
+    if (file->ReadI32() != kMagicI32) return nullptr;
     auto level = std::make_unique<TL>();
     level->n = name;
     ReadRecords(*file, *level);

@@ -1,5 +1,5 @@
 // A level: its polygons, masses, goals, start position and ball, its name and
-// best time; read from a level file ("MVQ2" and records). Starting an
+// best time; read from a level file (layout in level_file.h). Starting an
 // attempt, the level step and drawing are in level_step.cpp.
 #pragma once
 
@@ -26,8 +26,6 @@ class TL {
   int gsr = 0;              // goals reached in this attempt
   std::vector<TM> ms;       // masses, file order
   int bt = 0;               // best time in ticks; 0 = none yet
-
-  static constexpr int kMagic = 0x3251564D;  // "MVQ2" read little-endian
 
   // The level in the file at path, or none when it is not a level file. A
   // file cut short (under four bytes, or inside a record) is not a level

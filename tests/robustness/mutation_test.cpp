@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/loaders.h"
+#include "tests/world/level_bytes.h"
 
 namespace zk::fuzz {
 namespace {
@@ -27,20 +28,20 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A level with every kind of record, built byte by byte.
+// A level with every kind of record.
 std::string EveryRecordLevel() {
-  std::string b = "MVQ2";
-  auto u8 = [&b](int v) { b.push_back(static_cast<char>(v & 0xFF)); };
-  auto u16 = [&u8](int v) { u8(v), u8(v >> 8); };
-  u8(4), u16(400), u16(300);                        // start
-  u8(0);                                            // polygon
-  u8(1), u16(100), u16(100), u8(1), u16(700), u16(100);
-  u8(2), u16(200), u16(250), u8(0), u8(0);          // mass red, group 0
-  u8(1), u16(700), u16(500), u8(1), u16(100), u16(100);
-  u8(2), u16(600), u16(250), u8(1), u8(1);          // mass blue, group 1
-  u8(3), u16(650), u16(450);                        // goal
-  u8(200);                                          // ignored
-  return b;
+  return zk::testing::LevelBytes()
+      .Start(400, 300)
+      .Poly()
+      .Corner(100, 100)
+      .Corner(700, 100)
+      .Mass(200, 250, 0, 0)  // red, group 0
+      .Corner(700, 500)
+      .Corner(100, 100)
+      .Mass(600, 250, 1, 1)  // blue, group 1
+      .Goal(650, 450)
+      .Op(200)  // ignored
+      .str();
 }
 
 // menu.dat in another encoding, to mutate the decoders behind the marks.

@@ -5,42 +5,27 @@
 #include <sstream>
 
 namespace zk::lvl {
+
+using namespace level_file;
+
 namespace {
 
 int U8(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 int U16(std::string_view bytes, std::size_t at) { return U8(bytes, at) | U8(bytes, at + 1) << 8; }
 
-void PutU16(std::string& out, int v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
 }  // namespace
 
-int RecordSize(int op) {
-  switch (op) {
-    case kCorner:
-    case kGoal:
-    case kStart:
-      return 5;
-    case kMass:
-      return 7;
-    default:
-      return 1;  // polygon start, and the ignored opcodes
-  }
-}
-
 std::optional<std::vector<Record>> DecodeLevel(std::string_view bytes, std::string& error) {
-  if (bytes.size() < kLevelMagic.size()) {
+  if (bytes.size() < kMagic.size()) {
     error = "shorter than the four bytes \"MVQ2\" every level file starts with";
     return std::nullopt;
   }
-  if (bytes.substr(0, kLevelMagic.size()) != kLevelMagic) {
+  if (bytes.substr(0, kMagic.size()) != kMagic) {
     error = "does not start with \"MVQ2\"";
     return std::nullopt;
   }
   std::vector<Record> records;
-  std::size_t at = kLevelMagic.size();
+  std::size_t at = kMagic.size();
   while (at < bytes.size()) {
     Record r;
     r.op = U8(bytes, at);
@@ -67,18 +52,8 @@ std::optional<std::vector<Record>> DecodeLevel(std::string_view bytes, std::stri
 }
 
 std::string EncodeLevel(const std::vector<Record>& records) {
-  std::string out(kLevelMagic);
-  for (const Record& r : records) {
-    out.push_back(static_cast<char>(r.op & 0xFF));
-    if (RecordSize(r.op) >= 5) {
-      PutU16(out, r.x);
-      PutU16(out, r.y);
-    }
-    if (r.op == kMass) {
-      out.push_back(static_cast<char>(r.colour & 0xFF));
-      out.push_back(static_cast<char>(r.group & 0xFF));
-    }
-  }
+  std::string out(kMagic);
+  for (const Record& r : records) AppendRecord(out, r.op, r.x, r.y, r.colour, r.group);
   return out;
 }
 

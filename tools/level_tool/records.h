@@ -1,6 +1,7 @@
 // A level file as a list of records. Every byte after the magic "MVQ2"
 // belongs to exactly one record (opcodes 5-255 are one-byte records the game
-// skips), so decoding and encoding give back the very same bytes.
+// skips), so decoding and encoding give back the very same bytes. The layout
+// (magic, opcodes, record sizes) is world/level_file.h's.
 #pragma once
 
 #include <optional>
@@ -8,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "world/level_file.h"
+
 namespace zk::lvl {
 
-enum Opcode : int { kPolygon = 0, kCorner = 1, kMass = 2, kGoal = 3, kStart = 4 };
-
 struct Record {
-  int op = 0;      // opcode byte, 0-255
+  int op = 0;      // opcode byte, 0-255: a level_file::Opcode or a skipped one
   int x = 0;       // corner, mass, goal, start: 0-65535
   int y = 0;
   int colour = 0;  // mass: 0 red, 1 blue, anything else 0-255
@@ -21,11 +22,6 @@ struct Record {
 
   bool operator==(const Record&) const = default;
 };
-
-inline constexpr std::string_view kLevelMagic = "MVQ2";
-
-// Bytes a record takes in the file, its opcode byte included.
-int RecordSize(int op);
 
 // The records of a level file, or nothing with a reason in error when the
 // bytes are not one: wrong or missing magic, or a record cut short by the

@@ -6,6 +6,9 @@
 #include <sstream>
 
 namespace zk::lvl {
+
+using namespace level_file;
+
 namespace {
 
 constexpr int kMaxCoord = 65535;
@@ -85,7 +88,7 @@ std::optional<std::string> ParseRecord(const std::vector<std::string_view>& t, R
   }
   if (word == "skip") {
     const auto op = args == 1 ? ParseNumber(t[1], kMaxByte) : std::nullopt;
-    if (!op || *op < 5) return std::string("skip needs one opcode 5-255 (0-4 have their own records)");
+    if (!op || *op <= kStart) return std::string("skip needs one opcode 5-255 (0-4 have their own records)");
     r.op = *op;
     return std::nullopt;
   }
