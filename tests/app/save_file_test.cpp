@@ -1,10 +1,11 @@
 // Saves where the folder or the file limits what may be done: a folder that
 // takes no new file, a file the player made read-only, a file of another
-// user, symbolic links, permission bits, and writes that fail half way. Each
-// save runs in a forked child, as an unprivileged user (nobody) where the
-// case needs one and this process is root (root may write anything, so the
-// permission cases would prove nothing), and with a file-size limit where
-// the case makes a write fail.
+// user, symbolic links, permission bits, writes that fail half way,
+// and the bits and failures that SaveFile hands to its caller. Each
+// SaveLines runs in a forked child, as an unprivileged user (nobody) where
+// the case needs one and this process is root (root may write anything, so
+// the permission cases would prove nothing), and with a file-size limit
+// where the case makes a write fail.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,12 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "app/save_file.h"
 #include "tests/text/temp_dir.h"
+#include "text/save_file.h"
 
 namespace zk {
 namespace {
@@ -204,6 +206,34 @@ TEST(SaveFile, InPlaceKeepsTheFileAndRootKeepsTheOwner) {
   EXPECT_EQ(after.st_uid, kNobody);
   EXPECT_EQ(after.st_gid, kNobody);
   EXPECT_EQ(dir.Read("d/f.txt"), kNew);
+}
+
+// A path that holds a zero byte is refused with the one line on standard
+// error; it is not cut short to the file before the zero byte.
+TEST(SaveFile, PathWithAZeroByteIsRefused) {
+  TempDir dir;
+  dir.MakeDir("d");
+  const SaveOutcome out = SaveInChild(dir.Path("d/f.txt") + Str(1, u'\0') + u"x", false, 0);
+  EXPECT_FALSE(out.saved);
+  EXPECT_EQ(out.err.rfind("Zugkraft: cannot save " + dir.OsPath("d/f.txt") + " (path: ", 0), 0u) << out.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.OsPath("d/f.txt")));
+}
+
+// SaveFile, as the level tool uses it: a new file gets the caller's bits,
+// and a failure is told to the caller, never printed.
+TEST(SaveFile, NewFileGetsTheCallersBitsAndFailuresGoToTheCaller) {
+  TempDir dir;
+  SaveFailure why;
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(SaveFile(dir.OsPath("new.mvq"), kNew, 0640, &why));
+  EXPECT_FALSE(SaveFile(dir.OsPath("missing/new.mvq"), kNew, 0640, &why));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_STREQ(why.step, "temporary file");
+  EXPECT_EQ(why.error, ENOENT);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.OsPath("new.mvq").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << std::oct << (st.st_mode & 07777);
+  EXPECT_EQ(dir.Read("new.mvq"), kNew);
 }
 
 }  // namespace
