@@ -1,6 +1,7 @@
 // Atomic replacement of a file: temporary file, fsync, rename, fsync of the
 // folder. Where the folder takes no new file, the file is rewritten in place
-// instead; a file that is not writable is never replaced.
+// instead; a file that is not writable is never replaced; a device or pipe
+// is written to as it is.
 #include "text/save_file.h"
 
 #include <fcntl.h>
@@ -90,9 +91,33 @@ bool SaveInPlace(const std::string& target, std::string_view bytes, SaveFailure*
   return true;
 }
 
+// Writes the bytes straight into a device, pipe or socket: there is no file
+// to replace, and a temporary file renamed over it would put a plain file in
+// its place (for root even over /dev/null).
+bool WriteThrough(const std::string& os_path, std::string_view bytes, SaveFailure* why) {
+  // O_NONBLOCK so that a pipe without a reader fails instead of hanging;
+  // the writes themselves block as usual.
+  const int fd = open(os_path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(why, "open");
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const bool written = WriteAll(fd, bytes);
+  const int saved_errno = errno;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed) {
+    errno = written ? errno : saved_errno;
+    return Fail(why, "write");
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SaveFile(const std::string& os_path, std::string_view bytes, mode_t new_mode, SaveFailure* why) {
+  struct stat now {};
+  if (stat(os_path.c_str(), &now) == 0 && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode)) {
+    return WriteThrough(os_path, bytes, why);
+  }
   const std::string target = FollowLinks(os_path);
   if (target.empty()) return Fail(why, "link");
   struct stat old {};

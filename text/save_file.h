@@ -30,7 +30,8 @@ struct SaveFailure {
 // link at os_path stays and its file is replaced. Where the folder takes no
 // new file but the file can be written, the file is rewritten in place and
 // flushed instead. A file that is not writable, or has no write bit at all,
-// is never replaced. On failure the old file stays as it was, why (when
+// is never replaced. A device, pipe or socket at os_path (/dev/null,
+// /dev/stdout) stays and gets the bytes written to it. On failure the old file stays as it was, why (when
 // given) says what failed, and the result is false. Prints nothing.
 bool SaveFile(const std::string& os_path, std::string_view bytes, mode_t new_mode, SaveFailure* why = nullptr);
 
