@@ -10,11 +10,11 @@
 
 #include "app/game_screen.h"
 #include "app/globals.h"
-#include "app/save_file.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/file.h"
 #include "text/font.h"
+#include "text/save_file.h"
 
 namespace zk {
 namespace {

@@ -3,12 +3,12 @@
 
 #include "app/globals.h"
 #include "app/menu.h"
-#include "app/save_file.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/file.h"
 #include "text/font.h"
 #include "text/key_names.h"
+#include "text/save_file.h"
 
 namespace zk {
 namespace {

@@ -22,11 +22,14 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/driver.h"
 #include "platform/audio/sound_file.h"
+#include "text/paths.h"
+#include "text/str.h"
 
 namespace zk {
 namespace {
@@ -102,21 +105,6 @@ bool SameName(const std::string& a, const std::string& b) {
            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
            return lower(x) == lower(y);
          });
-}
-
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char16_t c : s) out.push_back(static_cast<char>(c & 0xFF));
-  return out;
-}
-
-// Game paths use the low 8 bits of each code; backslashes separate folders.
-std::string NativePathOf(const std::u16string& path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char16_t c : path) out.push_back(c == u'\\' ? '/' : static_cast<char>(c & 0xFF));
-  return out;
 }
 
 std::vector<Driver>::iterator FindDriver(AudioState& s, const std::string& name) {
@@ -221,14 +209,14 @@ struct AudioAccess {
 int AudioDriverAvailable(const std::u16string& name) {
   AudioState& s = S();
   std::lock_guard lock(s.mutex);
-  return FindDriver(s, Narrow(name)) != s.drivers.end() ? 1 : 0;
+  return FindDriver(s, ToBytes(name)) != s.drivers.end() ? 1 : 0;
 }
 
 int SelectAudioDriver(const std::u16string& name) {
   AudioState& s = S();
   std::lock_guard lock(s.mutex);
   StopOutputLocked(s);  // the old output stops before the new one starts
-  auto d = FindDriver(s, Narrow(name));
+  auto d = FindDriver(s, ToBytes(name));
   if (d == s.drivers.end()) return 0;
   if (!d->start) return 1;  // "Null"
   std::unique_ptr<AudioOutput> output = d->start(s.mixer);
@@ -344,20 +332,22 @@ Sound TSound::FromData(SoundData data, int flags) {
 }
 
 Sound TSound::Load(const std::u16string& path, int flags) {
-  const std::string native = NativePathOf(path);
+  // Like every path of the game: UTF-8, and none for a zero byte.
+  const std::optional<std::string> native = OsPath(path);
+  if (!native) return nullptr;
   char magic[4] = {};
   {
-    std::ifstream in(native, std::ios::binary);
+    std::ifstream in(*native, std::ios::binary);
     if (!in || !in.read(magic, 4)) return nullptr;
   }
   if (std::string_view(magic, 4) == "RIFF") {
     std::string bytes;
     SoundData data;
-    if (!ReadFile(native, bytes) || !ParseWav(bytes, data)) return nullptr;
+    if (!ReadFile(*native, bytes) || !ParseWav(bytes, data)) return nullptr;
     return FromData(std::move(data), flags);
   }
   if (std::string_view(magic, 4) != "OggS") return nullptr;
-  auto reader = OggReader::Open(native);
+  auto reader = OggReader::Open(*native);
   if (!reader) return nullptr;
   if (flags & kSoundLoop) {
     Sound sound = AudioAccess::NewSound(true);

@@ -50,7 +50,9 @@ class TSound {
   // The file decoded whole: a WAV file in the accepted forms (RIFF/WAVE with
   // "fmt " first, PCM, 8 or 16 bits, mono or stereo), or an Ogg Vorbis file
   // (16-bit samples at the stream's rate, mono or stereo). flags bit 0: loop
-  // until stopped. None when the file is missing or is neither.
+  // until stopped. None when the file is missing or is neither. The path
+  // goes to the OS as every game path does (OsPath: UTF-8, a backslash as
+  // "/"), and one with a zero byte gives none.
   //
   // A looping Ogg Vorbis file (the music) is checked here, headers only, and
   // decoded whole on a worker thread, so start-up does not wait for it: Load

@@ -6,8 +6,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/backend.h"
+#include "text/paths.h"
 
 namespace zk {
 namespace {
@@ -21,13 +24,6 @@ constexpr long long kMaxPixels = 4096LL * 1024;
 
 bool SizeAllowed(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
-}
-
-std::string NativePathOf(const std::u16string& path) {
-  std::string out;
-  out.reserve(path.size());
-  for (char16_t c : path) out.push_back(c == u'\\' ? '/' : static_cast<char>(c & 0xFF));
-  return out;
 }
 
 // libpng reports errors by longjmp; these two steps keep only plain data on
@@ -62,9 +58,11 @@ bool ReadPngRows(png_structp png, png_bytepp rows) {
 }
 
 // Decodes a PNG file to 8-bit RGBA; false when it is missing, invalid or too
-// large. The size is checked before any pixel memory is taken.
+// large, or the path cannot be given to the OS. The size is checked before
+// any pixel memory is taken.
 bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint8_t>& rgba) {
-  FILE* file = std::fopen(NativePathOf(path).c_str(), "rb");
+  const std::optional<std::string> native = OsPath(path);
+  FILE* file = native ? std::fopen(native->c_str(), "rb") : nullptr;
   if (!file) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -41,8 +41,10 @@ float GetRotation();
 class TImage {
  public:
   // PNG file; none when missing, invalid, wider or higher than 4096 or over
-  // 4 Mi pixels (checked before any pixel memory is taken). Without
-  // an alpha channel, pure black pixels become transparent. Handle at 0, 0.
+  // 4 Mi pixels (checked before any pixel memory is taken). The path goes
+  // to the OS as every game path does (OsPath: UTF-8, a backslash as "/"),
+  // and one with a zero byte gives none. Without an alpha channel, pure
+  // black pixels become transparent. Handle at 0, 0.
   static std::shared_ptr<TImage> Load(const std::u16string& path, int flags);
   // Cuts frames of w x h: frame i is cell first + i, cells counted row by
   // row. None when the sheet has fewer than first + count cells.

@@ -116,24 +116,27 @@ std::string Stream::ReadRest() {
   }
 }
 
-bool Stream::WriteAll(const char* data, size_t n) {
-  if (fd_ < 0 || !writable_) return false;
-  while (n > 0) {
-    const ssize_t put = ::write(fd_, data, n);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    n -= static_cast<size_t>(put);
-    pos_ += put;
-    size_ = std::max(size_, pos_);
-  }
-  return true;
-}
-
 int Stream::WriteLine(const Str& s) {
+  if (fd_ < 0 || !writable_) return 0;
   std::string bytes = ToBytes(s);
   bytes += "\r\n";
-  return WriteAll(bytes.data(), bytes.size()) ? 1 : 0;
+  std::size_t done = 0;
+  const bool ok = WriteAll(fd_, bytes, &done);
+  pos_ += static_cast<long long>(done);
+  size_ = std::max(size_, pos_);
+  return ok ? 1 : 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes, std::size_t* done) {
+  std::size_t put = 0;
+  while (put < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    put += static_cast<std::size_t>(n);
+  }
+  if (done) *done = put;
+  return put == bytes.size();
 }
 
 void Stream::Close() {

@@ -1,11 +1,14 @@
 // File streams: a file opened as raw bytes for reading or writing, with line,
-// byte and little-endian number reads, line writes, and the stream-read error.
-// Depends on text/str.h, text/paths.h and POSIX file descriptors.
+// byte and little-endian number reads, line writes, and the stream-read error;
+// the one loop that writes bytes to a file. Depends on text/str.h,
+// text/paths.h and POSIX file descriptors.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/str.h"
@@ -64,8 +67,6 @@ class Stream {
   // Refills the empty read buffer; false at the end. A read that fails or
   // comes up short (the file shrank) ends the stream there.
   bool Fill();
-  // The one place where bytes go to the file; false unless all were written.
-  bool WriteAll(const char* data, size_t n);
 
   int fd_;
   bool writable_;
@@ -75,5 +76,11 @@ class Stream {
   size_t buf_pos_ = 0;  // next unread byte in buf_
   size_t buf_len_ = 0;  // valid bytes in buf_
 };
+
+// Writes all the bytes to the file descriptor at its offset, going on after
+// short writes and interrupting signals; false as soon as a write fails.
+// done, when given, gets the number of bytes that were written. Streams and
+// saves write every byte through here.
+bool WriteAll(int fd, std::string_view bytes, std::size_t* done = nullptr);
 
 }  // namespace zk

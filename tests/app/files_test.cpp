@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/save_file.h"
 #include "tests/app/game_fixture.h"
 #include "text/file.h"
+#include "text/save_file.h"
 
 namespace zk {
 namespace {

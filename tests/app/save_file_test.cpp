@@ -1,10 +1,12 @@
 // Saves where the folder or the file limits what may be done: a folder that
 // takes no new file, a file the player made read-only, a file of another
-// user, symbolic links, permission bits, and writes that fail half way. Each
-// save runs in a forked child, as an unprivileged user (nobody) where the
-// case needs one and this process is root (root may write anything, so the
-// permission cases would prove nothing), and with a file-size limit where
-// the case makes a write fail.
+// user, symbolic links, permission bits, writes that fail half way, pipes,
+// and the bits and failures that SaveFile hands to its caller. Each
+// SaveLines runs in a forked child, as an unprivileged user (nobody) where
+// the case needs one and this process is root (root may write anything, so
+// the permission cases would prove nothing), and with a file-size limit
+// where the case makes a write fail.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,12 +16,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
-#include "app/save_file.h"
 #include "tests/text/temp_dir.h"
+#include "text/save_file.h"
 
 namespace zk {
 namespace {
@@ -204,6 +207,59 @@ TEST(SaveFile, InPlaceKeepsTheFileAndRootKeepsTheOwner) {
   EXPECT_EQ(after.st_uid, kNobody);
   EXPECT_EQ(after.st_gid, kNobody);
   EXPECT_EQ(dir.Read("d/f.txt"), kNew);
+}
+
+// A path that holds a zero byte is refused with the one line on standard
+// error; it is not cut short to the file before the zero byte.
+TEST(SaveFile, PathWithAZeroByteIsRefused) {
+  TempDir dir;
+  dir.MakeDir("d");
+  const SaveOutcome out = SaveInChild(dir.Path("d/f.txt") + Str(1, u'\0') + u"x", false, 0);
+  EXPECT_FALSE(out.saved);
+  EXPECT_EQ(out.err.rfind("Zugkraft: cannot save " + dir.OsPath("d/f.txt") + " (path: ", 0), 0u) << out.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.OsPath("d/f.txt")));
+}
+
+// SaveFile, as the level tool uses it: a new file gets the caller's bits,
+// and a failure is told to the caller, never printed.
+TEST(SaveFile, NewFileGetsTheCallersBitsAndFailuresGoToTheCaller) {
+  TempDir dir;
+  SaveFailure why;
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(SaveFile(dir.OsPath("new.mvq"), kNew, 0640, &why));
+  EXPECT_FALSE(SaveFile(dir.OsPath("missing/new.mvq"), kNew, 0640, &why));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_STREQ(why.step, "temporary file");
+  EXPECT_EQ(why.error, ENOENT);
+  struct stat st {};
+  ASSERT_EQ(stat(dir.OsPath("new.mvq").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << std::oct << (st.st_mode & 07777);
+  EXPECT_EQ(dir.Read("new.mvq"), kNew);
+}
+
+// A pipe (or a device such as /dev/null) is no file to replace: the bytes
+// are written into it, also through a link, and it stays what it was.
+TEST(SaveFile, PipeGetsTheBytesAndStaysAPipe) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.OsPath("pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("pipe", dir.OsPath("link"));
+  SaveFailure why;
+  EXPECT_FALSE(SaveFile(dir.OsPath("pipe"), kNew, 0644, &why)) << "a pipe without a reader took the bytes";
+  EXPECT_STREQ(why.step, "open");
+  for (const char* name : {"pipe", "link"}) {
+    const int reader = open(dir.OsPath("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(SaveFile(dir.OsPath(name), kNew, 0644)) << name;
+    char buf[64];
+    const ssize_t n = read(reader, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), kNew) << name;
+    close(reader);
+  }
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.OsPath("pipe").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.OsPath("link")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), {}), 2) << "a temporary file was left";
 }
 
 }  // namespace

@@ -494,6 +494,30 @@ TEST_F(AudioTest, LoadReadsFilesAndGivesNoneForTheRest) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+// Sound paths go to the OS as every game path does: codes as UTF-8, and a
+// zero byte gives none instead of cutting the path short.
+TEST_F(AudioTest, PathsAreUtf8AndAZeroByteGivesNone) {
+  char tmpl[] = "/tmp/zk-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  WavSpec spec;
+  spec.data = Samples16({1, 2});
+  for (const char* name : {"/t\xC3\xB6n.wav", "/a.wav"}) {  // "tön.wav" in UTF-8
+    std::ofstream(dir + name, std::ios::binary) << MakeWav(spec);
+  }
+  const struct {
+    const char* name;
+    std::u16string path;
+    bool loads;
+  } cases[] = {
+      {"o-umlaut, stored as UTF-8", U(dir) + u"/t\u00F6n.wav", true},
+      {"the UTF-8 bytes taken as codes", U(dir) + u"/t\u00C3\u00B6n.wav", false},
+      {"zero byte after an existing name", U(dir) + u"/a.wav" + std::u16string(1, u'\0') + u"x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(static_cast<bool>(TSound::Load(c.path, 0)), c.loads) << c.name;
+  std::system(("rm -rf " + dir).c_str());
+}
+
 // ---- The shipped sounds ---------------------------------------------------------
 
 const std::string kSnd = ZK_SOURCE_DIR "/data/snd/";

@@ -105,6 +105,25 @@ TEST_F(ImageTest, BackslashInPathCountsAsSlash) {
   EXPECT_TRUE(TImage::Load(path, -1));
 }
 
+// Picture paths go to the OS as every game path does: codes as UTF-8, and a
+// zero byte gives none instead of cutting the path short.
+TEST_F(ImageTest, PathsAreUtf8AndAZeroByteGivesNone) {
+  const std::uint8_t rgba[] = {1, 2, 3, 4};
+  WritePng("gr\xC3\xBCn.png", 1, 1, PNG_FORMAT_RGBA, rgba);  // "grün.png" in UTF-8
+  WritePng("a.png", 1, 1, PNG_FORMAT_RGBA, rgba);
+  const std::u16string dir = U(dir_);
+  const struct {
+    const char* name;
+    std::u16string path;
+    bool loads;
+  } cases[] = {
+      {"u-umlaut, stored as UTF-8", dir + u"/gr\u00FCn.png", true},
+      {"the UTF-8 bytes taken as codes", dir + u"/gr\u00C3\u00BCn.png", false},
+      {"zero byte after an existing name", dir + u"/a.png" + std::u16string(1, u'\0') + u"x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(static_cast<bool>(TImage::Load(c.path, -1)), c.loads) << c.name;
+}
+
 TEST_F(ImageTest, AnimationFramesAndTooFewCells) {
   // 48 x 40 sheet: with 16 x 16 cells, 3 columns and 2 full rows = 6 cells.
   std::vector<std::uint8_t> px(48 * 40 * 4, 0);

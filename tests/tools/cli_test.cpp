@@ -1,9 +1,12 @@
 // The built zugkraft-lvl binary: compile -> decompile -> compile gives the
-// same bytes, errors leave no output file, and the exit codes and streams of
-// usage, replay and not-a-level cases.
+// same bytes, errors leave no output file, output files are saved
+// atomically, and the exit codes and streams of usage, replay and
+// not-a-level cases.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 #include "tests/text/temp_dir.h"
 #include "tests/tools/run_tool.h"
@@ -50,6 +53,50 @@ TEST(ToolBinary, CompileErrorWritesNothing) {
   EXPECT_EQ(dir.Read("old.mvq"), "MVQ2keep");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), {}), 2) << "no temporary file left";
   EXPECT_EQ(RunTool(dir.dir(), "compile missing.txt new.mvq").code, 2);
+}
+
+// compile writes through the game's atomic save: a new file gets 0666 less
+// the umask, an existing one keeps its bits, a link stays and its file is
+// replaced, and where nothing can be written the tool says so in its own
+// one line and exits with 2, the old file as it was.
+TEST(ToolBinary, CompileSavesItsOutputAtomically) {
+  TempDir dir;
+  dir.Write("a.txt", "start 1 2\n");
+  const std::string level = LevelBytes().Start(1, 2).str();
+  dir.Write("kept.mvq", "MVQ2old");
+  chmod(dir.OsPath("kept.mvq").c_str(), 0600);
+  dir.Write("target.mvq", "MVQ2old");
+  std::filesystem::create_symlink("target.mvq", dir.OsPath("link.mvq"));
+  dir.Write("ro.mvq", "MVQ2old");
+  chmod(dir.OsPath("ro.mvq").c_str(), 0444);
+  auto mode = [&](const char* name) {
+    struct stat st {};
+    return stat(dir.OsPath(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+
+  const mode_t old_mask = umask(027);
+  const ToolRun made = RunTool(dir.dir(), "compile a.txt new.mvq");
+  umask(old_mask);
+  EXPECT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(dir.Read("new.mvq"), level);
+  EXPECT_EQ(mode("new.mvq"), 0640u) << std::oct << mode("new.mvq");
+
+  EXPECT_EQ(RunTool(dir.dir(), "compile a.txt kept.mvq").code, 0);
+  EXPECT_EQ(dir.Read("kept.mvq"), level);
+  EXPECT_EQ(mode("kept.mvq"), 0600u) << std::oct << mode("kept.mvq");
+
+  EXPECT_EQ(RunTool(dir.dir(), "compile a.txt link.mvq").code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.OsPath("link.mvq")));
+  EXPECT_EQ(dir.Read("target.mvq"), level);
+
+  for (const char* out : {"ro.mvq", "missing/new.mvq"}) {
+    const ToolRun run = RunTool(dir.dir(), std::string("compile a.txt ") + out);
+    EXPECT_EQ(run.code, 2) << out;
+    EXPECT_EQ(run.err, std::string("zugkraft-lvl: cannot write ") + out + "\n");
+  }
+  EXPECT_EQ(dir.Read("ro.mvq"), "MVQ2old");
+  // a.txt and the five outputs, nothing else.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()), {}), 6) << "a temporary file was left";
 }
 
 TEST(ToolBinary, UsageAndExitCodes) {

@@ -3,9 +3,7 @@
 // list's picture of a level, and searches for an input that completes a
 // level. Exit codes: 0 done, 1 the solver found nothing in its time, 2 bad
 // arguments or input.
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 
 #include "app/game_screen.h"
 #include "text/paths.h"
+#include "text/save_file.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"
@@ -53,28 +52,13 @@ int Usage() {
   return 2;
 }
 
-// Writes bytes to path through a temporary file in the same folder, so that
-// path holds either its old contents or all of the new ones.
+// Writes bytes to path through the game's atomic save: path then holds
+// either its old contents or all of the new ones. A new file gets the usual
+// permissions, 0666 less the umask; an existing one keeps its own.
 bool WriteAtomically(const std::string& path, const std::string& bytes) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  // mkstemp makes the file private; a level file gets the usual permissions.
   const mode_t mask = umask(0);
   umask(mask);
-  ok = fchmod(fd, 0666 & ~mask) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return zk::SaveFile(path, bytes, 0666 & ~mask);
 }
 
 int Compile(const std::string& src, const std::string& out) {

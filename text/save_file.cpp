@@ -1,7 +1,8 @@
-// Atomic replacement of a text file: temporary file, fsync, rename, fsync of
-// the folder. Where the folder takes no new file, the file is rewritten in
-// place instead; a file that is not writable is never replaced.
-#include "app/save_file.h"
+// Atomic replacement of a file: temporary file, fsync, rename, fsync of the
+// folder. Where the folder takes no new file, the file is rewritten in place
+// instead; a file that is not writable is never replaced; a device or pipe
+// is written to as it is.
+#include "text/save_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,28 +12,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "text/file.h"
+#include "text/paths.h"
+#include "text/stream.h"
 
 namespace zk {
 namespace {
 
-bool Fail(const std::string& path, const char* what) {
-  std::fprintf(stderr, "Zugkraft: cannot save %s (%s: %s)\n", path.c_str(), what, std::strerror(errno));
+// Notes the failed step with the errno it left; always false.
+bool Fail(SaveFailure* why, const char* step) {
+  if (why) *why = {step, errno};
   return false;
 }
 
-bool WriteAt(int fd, const std::string& bytes, off_t at) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+// The bytes from the start of the file on.
+bool WriteFromStart(int fd, std::string_view bytes) { return lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes); }
 
 void Step(int step) {
   if (SaveStepHook) SaveStepHook(step);
@@ -68,9 +62,9 @@ std::string FollowLinks(std::string path) {
 // Rewrites the file through the file itself: no temporary file, so a kill
 // in the middle can cut it, but a failed write puts the old bytes back
 // (they fit where they were), so a save that fails leaves the file as it was.
-bool SaveInPlace(const std::string& target, const std::string& shown, const std::string& bytes) {
+bool SaveInPlace(const std::string& target, std::string_view bytes, SaveFailure* why) {
   const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return Fail(shown, "open");
+  if (fd < 0) return Fail(why, "open");
   struct stat st {};
   std::string old;
   bool ok = fstat(fd, &st) == 0;
@@ -82,30 +76,50 @@ bool SaveInPlace(const std::string& target, const std::string& shown, const std:
     const int e = errno;
     close(fd);
     errno = e;
-    return Fail(shown, "read");
+    return Fail(why, "read");
   }
-  ok = WriteAt(fd, bytes, 0) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+  ok = WriteFromStart(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
   const int saved_errno = errno;
   if (!ok) {
-    if (WriteAt(fd, old, 0) && ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
+    if (WriteFromStart(fd, old) && ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
   }
   const bool closed = close(fd) == 0;
   if (!ok || !closed) {
     errno = ok ? errno : saved_errno;
-    return Fail(shown, "write");
+    return Fail(why, "write");
+  }
+  return true;
+}
+
+// Writes the bytes straight into a device, pipe or socket: there is no file
+// to replace, and a temporary file renamed over it would put a plain file in
+// its place (for root even over /dev/null).
+bool WriteThrough(const std::string& os_path, std::string_view bytes, SaveFailure* why) {
+  // O_NONBLOCK so that a pipe without a reader fails instead of hanging;
+  // the writes themselves block as usual.
+  const int fd = open(os_path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(why, "open");
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const bool written = WriteAll(fd, bytes);
+  const int saved_errno = errno;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed) {
+    errno = written ? errno : saved_errno;
+    return Fail(why, "write");
   }
   return true;
 }
 
 }  // namespace
 
-bool SaveLines(const Str& path, const std::vector<Str>& lines) {
-  const std::string shown = NativePath(path);
-  std::string bytes;
-  for (const Str& line : lines) bytes += ToBytes(line) + "\r\n";
-
-  const std::string target = FollowLinks(shown);
-  if (target.empty()) return Fail(shown, "link");
+bool SaveFile(const std::string& os_path, std::string_view bytes, mode_t new_mode, SaveFailure* why) {
+  struct stat now {};
+  if (stat(os_path.c_str(), &now) == 0 && !S_ISREG(now.st_mode) && !S_ISDIR(now.st_mode)) {
+    return WriteThrough(os_path, bytes, why);
+  }
+  const std::string target = FollowLinks(os_path);
+  if (target.empty()) return Fail(why, "link");
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
   const bool in_place_possible = exists && S_ISREG(old.st_mode);
@@ -115,9 +129,9 @@ bool SaveLines(const Str& path, const std::vector<Str>& lines) {
     // they may write it, as opening it would.
     if ((old.st_mode & 0222) == 0) {
       errno = EACCES;
-      return Fail(shown, "not writable");
+      return Fail(why, "not writable");
     }
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(shown, "not writable");
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(why, "not writable");
   }
 
   std::string temp = target + ".XXXXXX";
@@ -125,10 +139,10 @@ bool SaveLines(const Str& path, const std::vector<Str>& lines) {
   if (fd < 0) {
     // A folder that takes no new file (read-only, or shared without write
     // access) may still hold a file that can be written.
-    if (in_place_possible) return SaveInPlace(target, shown, bytes);
-    return Fail(shown, "temporary file");
+    if (in_place_possible) return SaveInPlace(target, bytes, why);
+    return Fail(why, "temporary file");
   }
-  bool written = WriteAt(fd, bytes, 0);
+  bool written = WriteAll(fd, bytes);
   Step(1);
   written = written && fsync(fd) == 0;
   Step(2);
@@ -142,24 +156,24 @@ bool SaveLines(const Str& path, const std::vector<Str>& lines) {
     }
     fchmod(fd, old.st_mode & 07777);
   } else {
-    // mkstemp makes the file private; a new file gets the usual permissions.
-    fchmod(fd, 0644);
+    // mkstemp makes the file private; a new file gets the caller's bits.
+    fchmod(fd, new_mode);
   }
   const bool closed = close(fd) == 0;
   Step(3);
   if (!closed || !written) {
     errno = written ? errno : saved_errno;
     unlink(temp.c_str());
-    return Fail(shown, "write");
+    return Fail(why, "write");
   }
   if (rename(temp.c_str(), target.c_str()) != 0) {
     const int e = errno;
     unlink(temp.c_str());
     // A shared folder with the sticky bit (like /tmp) takes new files but
     // lets only a file's owner replace it; the file itself may be writable.
-    if ((e == EPERM || e == EACCES) && in_place_possible) return SaveInPlace(target, shown, bytes);
+    if ((e == EPERM || e == EACCES) && in_place_possible) return SaveInPlace(target, bytes, why);
     errno = e;
-    return Fail(shown, "rename");
+    return Fail(why, "rename");
   }
   Step(4);
   // The rename itself reaches the disk only with the folder.
@@ -170,6 +184,20 @@ bool SaveLines(const Str& path, const std::vector<Str>& lines) {
     close(dir);
   }
   return true;
+}
+
+bool SaveLines(const Str& path, const std::vector<Str>& lines) {
+  std::string bytes;
+  for (const Str& line : lines) bytes += ToBytes(line) + "\r\n";
+  SaveFailure why;
+  if (const auto os = OsPath(path)) {
+    if (SaveFile(*os, bytes, 0644, &why)) return true;
+  } else {
+    why = {"path", EINVAL};
+  }
+  std::fprintf(stderr, "Zugkraft: cannot save %s (%s: %s)\n", NativePath(path).c_str(), why.step,
+               std::strerror(why.error));
+  return false;
 }
 
 }  // namespace zk
