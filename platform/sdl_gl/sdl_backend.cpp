@@ -13,6 +13,13 @@
 namespace zk {
 namespace {
 
+// The application's id: the desktop entry's name (de.zugkraft.Zugkraft.desktop), the icon's
+// name and the window's class, by which desktops match the window to its entry and icon.
+constexpr char kAppId[] = "de.zugkraft.Zugkraft";
+
+// The window's own icon, beside the game's other pictures.
+constexpr char16_t kWindowIcon[] = u"gfx/icon.png";
+
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "Zugkraft: %s\n", what.c_str());
   std::exit(1);
@@ -54,9 +61,27 @@ std::string NoDisplayCause() {
   return "no display answers at " + where;
 }
 
+// Gives the window the picture of kWindowIcon as its icon (X11's _NET_WM_ICON; Wayland
+// takes the icon from the desktop entry). A missing or broken file leaves the default.
+void SetWindowIcon(SDL_Window* window) {
+  const Image icon = TImage::Load(kWindowIcon, -1);
+  if (!icon) return;
+  // SDL copies the pixels into the window's property; the surface only borrows them.
+  std::vector<std::uint8_t> rgba = icon->pixels();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), icon->sheet_width(), icon->sheet_height(),
+                                                            32, icon->sheet_width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() {
+  // The window's class (X11 WM_CLASS) and Wayland app id. SDL reads these
+  // variables when its video starts, so they are set before it does.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Fail(std::string("cannot open the display: ") + SDL_GetError());
   }
@@ -92,6 +117,7 @@ void SdlBackend::OpenGraphics(int width, int height) {
   window_ = SDL_CreateWindow("Zugkraft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) Fail(std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError());
+  SetWindowIcon(window_);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) Fail(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
   SDL_GL_SetSwapInterval(0);

@@ -15,13 +15,16 @@ namespace zk {
 class SdlBackend : public Backend {
  public:
   // Starts SDL's video and event services and installs itself as the
-  // current backend. Without a display (SDL would fall back to a driver that
-  // shows nothing: offscreen, dummy) prints one line on standard error and
-  // exits with 1; SDL_VIDEODRIVER may still ask for those drivers by name.
+  // current backend. The window's class (X11) and app id (Wayland) are
+  // de.zugkraft.Zugkraft, the name of the desktop entry. Without a display
+  // (SDL would fall back to a driver that shows nothing: offscreen, dummy)
+  // prints one line on standard error and exits with 1; SDL_VIDEODRIVER may
+  // still ask for those drivers by name.
   SdlBackend();
   ~SdlBackend() override;
 
-  // Opens the window, resizable, titled "Zugkraft". When no OpenGL 3.3
+  // Opens the window, resizable, titled "Zugkraft", with gfx/icon.png as
+  // its icon when that picture loads (none otherwise). When no OpenGL 3.3
   // context can be had, prints one line on standard error and exits with 1.
   void OpenGraphics(int width, int height) override;
   void Draw(const DrawCall& call) override;
