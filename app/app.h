@@ -42,7 +42,10 @@ class A {
 // A::Main. The result is the program's exit code.
 int ProgramInit();
 
-// Everything program-wide back to its start value.
+// The whole program back to its start: the main loop's state and every
+// screen's, then each layer's own reset (ResetWorldState, ResetTextState,
+// ResetAudio, ResetPlatformState). Tests, tools and benchmarks start every
+// case from here.
 void ResetProgramState();
 
 }  // namespace zk

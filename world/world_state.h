@@ -1,6 +1,7 @@
 // Program-wide state that the level step shares with the game screen: the
 // ticks to simulate this frame, the step length and the attempt's phase, and
-// the hook through which the step plays its sound effects. Depends on nothing.
+// the hook through which the step plays its sound effects; and the reset of
+// the world's state. Depends on nothing.
 #pragma once
 
 namespace zk {
@@ -15,6 +16,11 @@ inline int (*EffectPlayer)(int index) = nullptr;
 inline void PlayEffect(int index) {
   if (EffectPlayer) EffectPlayer(index);
 }
+
+// The world's program-wide state back to its start: Ticks, Dt and Phase 0,
+// no effect player, and the pictures of ball, mass, corner, wall and goal
+// none (world_state.cpp).
+void ResetWorldState();
 
 // The ball's radius in every touch test.
 constexpr int kBallRadius = 5;

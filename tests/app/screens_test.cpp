@@ -2,7 +2,13 @@
 // level list, game, settings; the deferred switches and the files they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/app/game_fixture.h"
+#include "text/draw_helpers.h"
+#include "text/key_names.h"
+#include "world/world_state.h"
 
 namespace zk {
 namespace {
@@ -334,6 +340,49 @@ TEST_F(ScreensTest, EmptyListShowsOnlyThePrompt) {
   Frame({kEnter, kRight});
   EXPECT_EQ(State, kLevelList);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"wähle ein Level", u"drücke Enter, um zu starten"}));
+}
+
+// One call puts the whole program back to its start, whatever a run left in
+// the screens, the world, the text layer, the audio and the platform.
+TEST_F(ScreensTest, ResetProgramStateLeavesNothingOfARun) {
+  std::filesystem::copy(ZK_SOURCE_DIR "/data/gfx", dir_.OsPath("gfx"),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
+  RegisterAudioDriver("FreeAudio", [](Mixer&) { return std::make_unique<AudioOutput>(); });
+  Start();
+  Frame({kEnter});
+  Frame({kEnter});
+  headless_.Press(kRed);
+  Frame();
+  Frame();
+  SetCol(1, 2, 3, 0.5, 2);
+
+  const struct {
+    const char* what;
+    std::function<bool()> at_start;
+  } checks[] = {
+      {"State", [] { return State == 0; }},
+      {"Timer", [] { return Timer == nullptr; }},
+      {"Ticks", [] { return Ticks == 0; }},
+      {"Dt", [] { return Dt == 0; }},
+      {"Phase", [] { return Phase == 0; }},
+      {"EffectPlayer", [] { return EffectPlayer == nullptr; }},
+      {"pictures", [] { return !TB::img && !TM::img && !TC::img && !TW::img && !TG::img; }},
+      {"Font", [] { return !Font; }},
+      {"KeyNames", [] { return std::all_of(KeyNames.begin(), KeyNames.end(), [](const auto& k) { return !k; }); }},
+      {"settings", [] { return Se::KeyRed == 0 && Se::KeyFile.empty(); }},
+      {"level list", [] { return Le::Levels.empty(); }},
+      {"game screen", [] { return !Ga::CurLvl && Ga::BonusLeft == 0; }},
+      {"sounds", [] { return !Sd::ChanFx && !Sd::Music; }},
+      {"menu", [] { return !Mn::BtnImg && Mn::MenuText.empty(); }},
+      {"audio output", [] { return CurrentAudioDriver() == "Null"; }},
+      {"held keys", [] { return KeyIsDown(kRed) == 0; }},
+      {"draw state", [] { return GetColor().r == 255 && GetAlpha() == 1 && GetScaleX() == 1; }},
+  };
+  ASSERT_EQ(Phase, 1);
+  for (const auto& c : checks) EXPECT_FALSE(c.at_start()) << c.what << " was not changed by the run";
+  ResetProgramState();
+  for (const auto& c : checks) EXPECT_TRUE(c.at_start()) << c.what;
 }
 
 }  // namespace

@@ -34,10 +34,7 @@ void LoadPictures() {
 }
 
 // The pictures hold textures of the window's context: they go before it does.
-void DropPictures() {
-  TM::img = TW::img = TC::img = TG::img = TB::img = nullptr;
-  ResetProgramState();
-}
+void DropPictures() { ResetProgramState(); }
 
 }  // namespace
 
