@@ -1,6 +1,8 @@
 // Game screen: attempt phases, the bonus, times, and the header texts.
 #include "app/game_screen.h"
 
+#include <utility>
+
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/sound.h"
@@ -24,21 +26,10 @@ void Input() {
   if (phase == 2) {
     Ga::Re();
   } else if (phase == 3) {
-    TL& level = *Ga::CurLvl;
-    level.RS(0);
-    if (Ga::RunTime < level.bt || level.bt == 0) {
-      level.bt = Ga::RunTime;
-      Le::SvB();
-    }
-    ++Le::LvlSel;
-    if (static_cast<std::size_t>(Le::LvlSel) == Le::Levels.size()) {
-      // After the last level: back to the list, first level selected.
-      Le::LvlSel = 0;
-      State = -kLevelList;
-    } else {
-      Ga::CurLvl = Le::Levels[static_cast<std::size_t>(Le::LvlSel)];
-      Ga::Re();
-    }
+    Ga::CurLvl->RS(0);
+    Le::Record(Ga::RunTime);
+    // After the last level: back to the list, which shows the first level.
+    if (!Le::Next()) State = -kLevelList;
   }
 }
 
@@ -64,6 +55,13 @@ int Ga::Re() {
   RunTime = 0;
   BonusLeft = kBonusFrames;
   Phase = 0;
+  return 0;
+}
+
+int Ga::Play(std::shared_ptr<TL> level, int back) {
+  CurLvl = std::move(level);
+  Re();
+  BackState = back;
   return 0;
 }
 

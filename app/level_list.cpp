@@ -121,9 +121,7 @@ int Le::Do() {
       LvlSel = ((LvlSel + d) % count + count) % count;
       Sd::P(3);
     } else if (HitEnter) {
-      Ga::CurLvl = Levels[static_cast<std::size_t>(LvlSel)];
-      Ga::Re();
-      Ga::BackState = kLevelList;
+      Start(LvlSel);
       // The game runs in this same frame, waiting for its first key.
       State = kGame;
       Sd::P(0);
@@ -139,6 +137,31 @@ int Le::Do() {
     Sd::P(4);
   }
   Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
+  return 0;
+}
+
+int Le::Start(int i) {
+  LvlSel = i;
+  Ga::Play(Levels[static_cast<std::size_t>(i)], kLevelList);
+  return 0;
+}
+
+int Le::Next() {
+  if (static_cast<std::size_t>(LvlSel + 1) == Levels.size()) {
+    LvlSel = 0;
+    return 0;
+  }
+  Start(LvlSel + 1);
+  return 1;
+}
+
+int Le::Record(int ticks) {
+  if (LvlSel < 0 || static_cast<std::size_t>(LvlSel) >= Levels.size()) return 0;
+  TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
+  if (ticks < level.bt || level.bt == 0) {
+    level.bt = ticks;
+    SvB();
+  }
   return 0;
 }
 

@@ -291,6 +291,44 @@ TEST_F(ScreensTest, EscapeFromGameAndList) {
   EXPECT_THROW(Frame({kEsc}), ProgramExit);  // the menu ends the program
 }
 
+// Escape and Enter in one frame on a completed attempt: Escape leaves for
+// the list, and Enter still stores the time and moves on, without taking the
+// game screen back; after the last level Enter's deferred switch wins.
+TEST_F(ScreensTest, EscapeAndEnterOnACompletedAttempt) {
+  const struct {
+    const char* name;
+    int levels;
+    int state, sel;
+    const char* best;
+  } cases[] = {
+      {"more levels", 2, kLevelList, 1, "a > 1\r\nb > 0\r\n"},
+      {"last level", 1, -kLevelList, 0, "a > 1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    std::filesystem::remove_all(dir_.OsPath("lvl"));
+    std::filesystem::create_directories(dir_.OsPath("lvl"));
+    AddLevel("a", QuickLevel());
+    if (c.levels == 2) AddLevel("b", QuickLevel());
+    Start();
+    Frame({kEnter});
+    Frame({kEnter});
+    headless_.Press(kRed);
+    Frame();
+    Frame();
+    headless_.Release(kRed);
+    ASSERT_EQ(Phase, 3);
+    Frame({kEsc, kEnter});
+    EXPECT_EQ(State, c.state);
+    EXPECT_EQ(Le::LvlSel, c.sel);
+    EXPECT_EQ(Le::Levels[0]->bt, 1);
+    EXPECT_EQ(dir_.Read("lvl/best.dat"), c.best);
+    EXPECT_EQ(Ga::CurLvl, Le::Levels[static_cast<std::size_t>(c.levels - 1)]);
+    EXPECT_EQ(Ga::BackState, kLevelList);
+  }
+}
+
 TEST_F(ScreensTest, MenuSelectionWrapsAndEndsTheProgram) {
   Start();
   Frame({kLeft});
