@@ -87,15 +87,15 @@ void A::Frame() {
   // After a stall the game does not make up the lost time.
   if (Ticks > 10) Ticks = 0;
   if (!KeyCapture) {
-    HitEsc = KeyHitCount(27);
+    HitEsc = KeyHitCount(kKeyEscape);
     DownRed = KeyIsDown(Se::KeyRed);
     DownBlue = KeyIsDown(Se::KeyBlue);
     DownBonus = KeyIsDown(Se::KeyBonus);
-    HitLeft = KeyHitCount(37);
-    HitRight = KeyHitCount(39);
-    HitUp = KeyHitCount(38);
-    HitDown = KeyHitCount(40);
-    HitEnter = KeyHitCount(13);
+    HitLeft = KeyHitCount(kKeyLeft);
+    HitRight = KeyHitCount(kKeyRight);
+    HitUp = KeyHitCount(kKeyUp);
+    HitDown = KeyHitCount(kKeyDown);
+    HitEnter = KeyHitCount(kKeyEnter);
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

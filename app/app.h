@@ -6,10 +6,6 @@
 
 namespace zk {
 
-// The drawing area in pixels, which is the playing field too: every screen
-// and every level draws in these coordinates, whatever the window's size.
-constexpr int kFieldW = 800, kFieldH = 600;
-
 // Thrown to end the program at once with an exit code (the main menu's
 // "beenden" and Escape); main() catches it.
 struct ProgramExit {

@@ -119,12 +119,12 @@ int Le::Do() {
     const int d = HitRight - HitLeft;
     if (d != 0) {
       LvlSel = ((LvlSel + d) % count + count) % count;
-      Sd::P(3);
+      Sd::P(kFxSelect);
     } else if (HitEnter) {
       Start(LvlSel);
       // The game runs in this same frame, waiting for its first key.
       State = kGame;
-      Sd::P(0);
+      Sd::P(kFxAccept);
     }
     const TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
     level.Dr();
@@ -134,7 +134,7 @@ int Le::Do() {
   }
   if (HitEsc) {
     State = kMainMenu;
-    Sd::P(4);
+    Sd::P(kFxBack);
   }
   Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
   return 0;

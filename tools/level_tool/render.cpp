@@ -10,6 +10,7 @@
 #include "app/background.h"
 #include "app/globals.h"
 #include "app/level_list.h"
+#include "platform/platform.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "text/file.h"
 #include "text/font.h"

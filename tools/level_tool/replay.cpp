@@ -74,7 +74,7 @@ int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& fra
     Ga::Frame(f.ticks, f.red, f.blue, f.bonus);
     PrintState(out);
   }
-  const char* result = Phase == 3 ? "completed" : Phase == 2 ? "failed" : "running";
+  const char* result = Phase == kPhaseCompleted ? "completed" : Phase == kPhaseFailed ? "failed" : "running";
   out << "result: " << result << " ticks=" << Ga::RunTime << " time=" << ToBytes(Ga::TS(Ga::RunTime)) << '\n';
   ResetProgramState();
   return 0;
