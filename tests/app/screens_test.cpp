@@ -15,7 +15,19 @@ namespace {
 
 using namespace zk::testing;
 
-class ScreensTest : public GameTest {};
+class ScreensTest : public GameTest {
+ protected:
+  // Start-up, "spielen", the first level started, then the red key held
+  // (it stays held) for the frame that starts the attempt and one step.
+  void PlayFirstLevel() {
+    Start();
+    Frame({kEnter});
+    Frame({kEnter});
+    headless_.Press(kRed);
+    Frame();
+    Frame();
+  }
+};
 
 TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
   AddLevel("01 Eins", QuickLevel());
@@ -174,12 +186,7 @@ TEST_F(ScreensTest, TieDoesNotReplaceTheBestTimeNorWriteTheFile) {
   AddLevel("a", QuickLevel());
   AddLevel("b", QuickLevel());
   dir_.Write("lvl/best.dat", "a > 1\r\n");
-  Start();
-  Frame({kEnter});
-  Frame({kEnter});
-  headless_.Press(kRed);
-  Frame();
-  Frame();
+  PlayFirstLevel();
   ASSERT_EQ(Phase, 3);
   // Not green: the run ties the best time.
   Frame({kEnter});
@@ -196,12 +203,7 @@ TEST_F(ScreensTest, RunningTimeTurnsGreenOnlyWhenBeatingABestTime) {
   for (const Case& c : cases) {
     dir_.Write("lvl/best.dat", c.best);
     ResetProgramState();
-    Start();
-    Frame({kEnter});
-    Frame({kEnter});
-    headless_.Press(kRed);
-    Frame();
-    Frame();
+    PlayFirstLevel();
     headless_.Release(kRed);
     ASSERT_EQ(Phase, 3) << c.best;
     const DrawCall& last = headless_.calls.back();  // the last glyph of "Zeit: 0.02"
@@ -273,12 +275,7 @@ TEST_F(ScreensTest, AKeyWithoutACodeReachesNoBindingOfZero) {
 
 TEST_F(ScreensTest, EscapeFromGameAndList) {
   AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
-  Start();
-  Frame({kEnter});
-  Frame({kEnter});
-  headless_.Press(kRed);
-  Frame();
-  Frame();
+  PlayFirstLevel();
   Heard();
   Frame({kEsc});  // back to the list; the level idle again, nothing stored
   EXPECT_EQ(Heard(), 4);
@@ -311,12 +308,7 @@ TEST_F(ScreensTest, EscapeAndEnterOnACompletedAttempt) {
     std::filesystem::create_directories(dir_.OsPath("lvl"));
     AddLevel("a", QuickLevel());
     if (c.levels == 2) AddLevel("b", QuickLevel());
-    Start();
-    Frame({kEnter});
-    Frame({kEnter});
-    headless_.Press(kRed);
-    Frame();
-    Frame();
+    PlayFirstLevel();
     headless_.Release(kRed);
     ASSERT_EQ(Phase, 3);
     Frame({kEsc, kEnter});
@@ -387,12 +379,7 @@ TEST_F(ScreensTest, ResetProgramStateLeavesNothingOfARun) {
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
   RegisterAudioDriver("FreeAudio", [](Mixer&) { return std::make_unique<AudioOutput>(); });
-  Start();
-  Frame({kEnter});
-  Frame({kEnter});
-  headless_.Press(kRed);
-  Frame();
-  Frame();
+  PlayFirstLevel();
   SetCol(1, 2, 3, 0.5, 2);
 
   const struct {
