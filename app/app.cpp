@@ -9,16 +9,20 @@
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/menu.h"
+#include "app/save_file.h"
 #include "app/settings.h"
 #include "app/sound.h"
+#include "platform/audio/driver.h"
 #include "platform/platform.h"
 #include "text/font.h"
 #include "text/key_names.h"
+#include "text/text_state.h"
 #include "world/ball.h"
 #include "world/corner.h"
 #include "world/goal.h"
 #include "world/mass.h"
 #include "world/wall.h"
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -27,17 +31,15 @@ std::array<A::FrameFn, 5> A::Screens = A::kDefaultScreens;
 
 void ResetGlobals() {
   State = 0;
-  Ticks = 0;
   Timer.reset();
   HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
   DownRed = DownBlue = DownBonus = 0;
   KeyCapture = 0;
-  Phase = 0;
-  Dt = 0;
-  EffectPlayer = nullptr;
 }
 
 void ResetProgramState() {
+  // The screens first: they let go of the sounds and pictures they hold
+  // before the layers below are reset.
   ResetGlobals();
   Se::Reset();
   Sd::Reset();
@@ -45,9 +47,12 @@ void ResetProgramState() {
   Ga::Reset();
   Mn::Reset();
   Bg::Reset();
-  Font = nullptr;
-  ResetKeyNames();
   A::Screens = A::kDefaultScreens;
+  SaveStepHook = nullptr;
+  ResetWorldState();
+  ResetTextState();
+  ResetAudio();
+  ResetPlatformState();
 }
 
 void A::Start() {
@@ -82,15 +87,15 @@ void A::Frame() {
   // After a stall the game does not make up the lost time.
   if (Ticks > 10) Ticks = 0;
   if (!KeyCapture) {
-    HitEsc = KeyHitCount(27);
+    HitEsc = KeyHitCount(kKeyEscape);
     DownRed = KeyIsDown(Se::KeyRed);
     DownBlue = KeyIsDown(Se::KeyBlue);
     DownBonus = KeyIsDown(Se::KeyBonus);
-    HitLeft = KeyHitCount(37);
-    HitRight = KeyHitCount(39);
-    HitUp = KeyHitCount(38);
-    HitDown = KeyHitCount(40);
-    HitEnter = KeyHitCount(13);
+    HitLeft = KeyHitCount(kKeyLeft);
+    HitRight = KeyHitCount(kKeyRight);
+    HitUp = KeyHitCount(kKeyUp);
+    HitDown = KeyHitCount(kKeyDown);
+    HitEnter = KeyHitCount(kKeyEnter);
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

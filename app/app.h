@@ -6,10 +6,6 @@
 
 namespace zk {
 
-// The drawing area in pixels, which is the playing field too: every screen
-// and every level draws in these coordinates, whatever the window's size.
-constexpr int kFieldW = 800, kFieldH = 600;
-
 // Thrown to end the program at once with an exit code (the main menu's
 // "beenden" and Escape); main() catches it.
 struct ProgramExit {
@@ -42,7 +38,10 @@ class A {
 // A::Main. The result is the program's exit code.
 int ProgramInit();
 
-// Everything program-wide back to its start value.
+// The whole program back to its start: the main loop's state and every
+// screen's, then each layer's own reset (ResetWorldState, ResetTextState,
+// ResetAudio, ResetPlatformState). Tests, tools and benchmarks start every
+// case from here.
 void ResetProgramState();
 
 }  // namespace zk

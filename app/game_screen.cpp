@@ -1,6 +1,8 @@
 // Game screen: attempt phases, the bonus, times, and the header texts.
 #include "app/game_screen.h"
 
+#include <utility>
+
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/sound.h"
@@ -13,47 +15,36 @@ namespace {
 void Input() {
   if (HitEsc) {
     State = Ga::BackState;
-    Ga::CurLvl->RS(0);
-    Sd::P(4);
+    Ga::CurLvl->RS(TB::kIdle);
+    Sd::P(kFxBack);
   }
   // Enter answers the phase the frame began in: an attempt that ends in
   // this frame's step waits for the next press.
   const int phase = Phase;
   Ga::Frame(Ticks, DownRed, DownBlue, DownBonus);
   if (!HitEnter) return;
-  if (phase == 2) {
+  if (phase == kPhaseFailed) {
     Ga::Re();
-  } else if (phase == 3) {
-    TL& level = *Ga::CurLvl;
-    level.RS(0);
-    if (Ga::RunTime < level.bt || level.bt == 0) {
-      level.bt = Ga::RunTime;
-      Le::SvB();
-    }
-    ++Le::LvlSel;
-    if (static_cast<std::size_t>(Le::LvlSel) == Le::Levels.size()) {
-      // After the last level: back to the list, first level selected.
-      Le::LvlSel = 0;
-      State = -kLevelList;
-    } else {
-      Ga::CurLvl = Le::Levels[static_cast<std::size_t>(Le::LvlSel)];
-      Ga::Re();
-    }
+  } else if (phase == kPhaseCompleted) {
+    Ga::CurLvl->RS(TB::kIdle);
+    Le::Record(Ga::RunTime);
+    // After the last level: back to the list, which shows the first level.
+    if (!Le::Next()) State = -kLevelList;
   }
 }
 
 void Draw() {
   const TL& level = *Ga::CurLvl;
   level.Dr();
-  if (Phase == 2) Panel(u"Enter drücken, um Level neu zu starten", u"");
-  if (Phase == 3) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
+  if (Phase == kPhaseFailed) Panel(u"Enter drücken, um Level neu zu starten", u"");
+  if (Phase == kPhaseCompleted) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
   SetCol(192, 204, 255, 1, 1);
   Font->D(level.n, 400, 30, 2, 1);
   Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
   Font->D(Chr(131), 780, 70, 1, 1);  // the bonus icon
   DrawRect(750, 70, static_cast<float>(-(Ga::BonusLeft / 4)), -20);
   // Green only when an existing best time is beaten.
-  if (Phase == 3 && Ga::RunTime < level.bt) SetCol(64, 255, 64, 1, 1);
+  if (Phase == kPhaseCompleted && Ga::RunTime < level.bt) SetCol(64, 255, 64, 1, 1);
   Font->D(u"Zeit: " + Ga::TS(Ga::RunTime), 20, 70, 0, 1);
 }
 
@@ -63,7 +54,14 @@ int Ga::Re() {
   CurLvl->Re();
   RunTime = 0;
   BonusLeft = kBonusFrames;
-  Phase = 0;
+  Phase = kPhaseWaiting;
+  return 0;
+}
+
+int Ga::Play(std::shared_ptr<TL> level, int back) {
+  CurLvl = std::move(level);
+  Re();
+  BackState = back;
   return 0;
 }
 
@@ -79,10 +77,10 @@ int Ga::Frame(int ticks, int red, int blue, int bonus) {
   // The level step reads both from the program-wide variables.
   Ticks = ticks;
   Dt = 1.0;
-  if (Phase == 0) {
+  if (Phase == kPhaseWaiting) {
     // The first game key starts the clock; no step runs in this frame.
-    if (red || blue || bonus) Phase = 1;
-  } else if (Phase == 1) {
+    if (red || blue || bonus) Phase = kPhaseRunning;
+  } else if (Phase == kPhaseRunning) {
     // The bonus costs one unit per frame, however many ticks it slows.
     if (bonus && BonusLeft > 0) {
       --BonusLeft;

@@ -16,6 +16,9 @@ constexpr int kBonusFrames = 400;
 class Ga {
  public:
   static int Re();            // prepares a new attempt on CurLvl
+  // Opens the screen's attempt on level: CurLvl = level, then Re; Escape
+  // leaves the game to screen back. How the level list starts a level.
+  static int Play(std::shared_ptr<TL> level, int back);
   static int Do();            // one frame of the game
   // One frame of the attempt on CurLvl from the frame's input: its timer
   // ticks (0-10) and the three game keys held (0/1). Sets Ticks, and Dt to

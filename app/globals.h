@@ -1,7 +1,7 @@
 // Program-wide state of the main loop: the screen number, the timer and the
 // per-frame key variables (Ticks, Dt and Phase, shared with the level step,
-// live in world/world_state.h). Zero, empty or none at program start; ResetGlobals() puts
-// them back there (tests start every case from it).
+// live in world/world_state.h). Zero, empty or none at program start;
+// ResetGlobals() puts them back there, as part of ResetProgramState().
 #pragma once
 
 #include <memory>

@@ -119,14 +119,12 @@ int Le::Do() {
     const int d = HitRight - HitLeft;
     if (d != 0) {
       LvlSel = ((LvlSel + d) % count + count) % count;
-      Sd::P(3);
+      Sd::P(kFxSelect);
     } else if (HitEnter) {
-      Ga::CurLvl = Levels[static_cast<std::size_t>(LvlSel)];
-      Ga::Re();
-      Ga::BackState = kLevelList;
+      Start(LvlSel);
       // The game runs in this same frame, waiting for its first key.
       State = kGame;
-      Sd::P(0);
+      Sd::P(kFxAccept);
     }
     const TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
     level.Dr();
@@ -136,9 +134,34 @@ int Le::Do() {
   }
   if (HitEsc) {
     State = kMainMenu;
-    Sd::P(4);
+    Sd::P(kFxBack);
   }
   Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
+  return 0;
+}
+
+int Le::Start(int i) {
+  LvlSel = i;
+  Ga::Play(Levels[static_cast<std::size_t>(i)], kLevelList);
+  return 0;
+}
+
+int Le::Next() {
+  if (static_cast<std::size_t>(LvlSel + 1) == Levels.size()) {
+    LvlSel = 0;
+    return 0;
+  }
+  Start(LvlSel + 1);
+  return 1;
+}
+
+int Le::Record(int ticks) {
+  if (LvlSel < 0 || static_cast<std::size_t>(LvlSel) >= Levels.size()) return 0;
+  TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
+  if (ticks < level.bt || level.bt == 0) {
+    level.bt = ticks;
+    SvB();
+  }
   return 0;
 }
 

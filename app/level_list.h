@@ -16,6 +16,16 @@ class Le {
   static int LdB();  // reads lvl/best.dat into the levels' best times
   static int SvB();  // rewrites lvl/best.dat (atomically) from Levels, then Unlisted
   static int Do();   // one frame of the level list screen
+  // Selects level i of Levels and has the game screen open an attempt on it
+  // that Escape leaves back to this list (Ga::Play). Switching to the game
+  // screen is the caller's.
+  static int Start(int i);
+  // Starts the level after the selected one; after the last level selects
+  // the first, starts nothing and returns 0. Returns 1 when one started.
+  static int Next();
+  // The selected level's best time becomes ticks when that is better, or it
+  // has none yet; then best.dat is rewritten at once.
+  static int Record(int ticks);
   static void Reset();
 
   static inline std::vector<std::shared_ptr<TL>> Levels;

@@ -19,18 +19,18 @@ void Input() {
   if (d != 0) {
     // Wraps both ways: right on "beenden" gives "spielen".
     Mn::MenuSel = ((Mn::MenuSel + d) % 3 + 3) % 3;
-    Sd::P(3);
+    Sd::P(kFxSelect);
   } else if (HitEnter) {
     switch (Mn::MenuSel) {
       case 0:
         Le::Ld();
         Le::LdB();
         State = -kLevelList;
-        Sd::P(0);
+        Sd::P(kFxAccept);
         break;
       case 1:
         State = -kSettings;
-        Sd::P(0);
+        Sd::P(kFxAccept);
         break;
       default:
         A::Quit(0);

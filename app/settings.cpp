@@ -28,7 +28,7 @@ void Browse() {
   const int d = HitDown - HitUp;
   if (d != 0) {
     Se::SetRow = ((Se::SetRow + d) % 6 + 6) % 6;
-    Sd::P(3);
+    Sd::P(kFxSelect);
   } else if (HitEnter) {
     if (Se::SetRow <= 1) {
       Se::SetEdit = 1;
@@ -44,7 +44,7 @@ void Browse() {
       State = kMainMenu;
       Se::Sv();
     }
-    Sd::P(0);
+    Sd::P(kFxAccept);
   } else if (HitEsc) {
     Se::SetRow = 0;
     Se::SetEdit = 0;
@@ -52,7 +52,7 @@ void Browse() {
     // Every change since the last save is dropped; the channels keep the
     // volume last heard until the next edit.
     Se::Ld();
-    Sd::P(4);
+    Sd::P(kFxBack);
   }
 }
 
@@ -67,11 +67,11 @@ void EditVolume() {
     SetChannelVolume(Sd::ChanMusic, now);
   } else {
     SetChannelVolume(Sd::ChanFx, now);
-    if (now != old) Sd::P(3);  // heard at the new volume
+    if (now != old) Sd::P(kFxSelect);  // heard at the new volume
   }
   if (HitEnter) {
     Se::SetEdit = 0;
-    Sd::P(0);
+    Sd::P(kFxAccept);
   }
 }
 
@@ -81,14 +81,14 @@ void WaitForKey() {
     if (!KeyHitCount(code)) continue;
     Se::SetEdit = 0;
     KeyCapture = 0;
-    if (code == 27) {
-      Sd::P(4);
+    if (code == kKeyEscape) {
+      Sd::P(kFxBack);
       return;
     }
     if (Se::SetRow == 2) Se::KeyRed = code;
     if (Se::SetRow == 3) Se::KeyBlue = code;
     if (Se::SetRow == 4) Se::KeyBonus = code;
-    Sd::P(0);
+    Sd::P(kFxAccept);
     return;
   }
 }

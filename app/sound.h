@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/audio.h"
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -14,8 +15,8 @@ class Sd {
   // settings, loads the music and the effects, and starts the music, which
   // loops for the whole run. Returns 0.
   static int Ld();
-  // Plays effect 0 accept, 1 goal, 2 mass, 3 select, 4 wall/back on the
-  // effects channel, cutting off the one still playing there. Any other
+  // Plays effect kFxAccept, kFxGoal, kFxMass, kFxSelect or kFxWall (kFxBack)
+  // on the effects channel, cutting off the one still playing there. Any other
   // index, or an effect whose file was missing, plays nothing. Returns 0.
   static int P(int index);
   // Everything back to none (tests start every case from here).
@@ -24,7 +25,7 @@ class Sd {
   static inline Channel ChanMusic;       // volume VolMusic / 10
   static inline Channel ChanFx;          // volume VolFx / 10, shared by all effects
   static inline Sound Music;             // the music, loaded for looping
-  static inline std::array<Sound, 5> Fx; // the effects by index; empty slots at program start
+  static inline std::array<Sound, kFxCount> Fx;  // the effects by index; empty slots at program start
 };
 
 }  // namespace zk

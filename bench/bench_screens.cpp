@@ -74,9 +74,7 @@ void BM_ScreenFrame(benchmark::State& state, int screen) {
     return;
   }
   if (screen == zk::kGame) {
-    zk::Le::LvlSel = 0;
-    zk::Ga::CurLvl = zk::Le::Levels[0];
-    zk::Ga::Re();
+    zk::Le::Start(0);
   }
   std::size_t calls = 0;
   for (auto _ : state) {

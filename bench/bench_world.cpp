@@ -122,8 +122,7 @@ void BM_LevelStep(benchmark::State& state, const char* file) {
     benchmark::DoNotOptimize(level->b->py);
   }
   state.SetItemsProcessed(state.iterations());
-  zk::Ticks = 0;
-  zk::Phase = 0;
+  zk::ResetProgramState();
 }
 BENCHMARK_CAPTURE(BM_LevelStep, small, "small.mvq");
 BENCHMARK_CAPTURE(BM_LevelStep, large, "large.mvq");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/app.h"
 #include "app/level_list.h"
 #include "app/settings.h"
 #include "fuzz/loaders.h"
@@ -91,8 +92,7 @@ std::string Settings(std::string_view bytes) {
   }();
   (void)keys_written;
   WriteScratch("settings.dat", bytes);
-  Se::Reset();
-  ResetKeyNames();
+  ResetProgramState();
   {
     InScratchDir here;
     Se::Ld();
@@ -130,7 +130,7 @@ std::string BestTimes(std::string_view bytes) {
       {u"x > y", u"x > y"},                 {u"p >", u"p >"},     {u"Zur\u00fcck", u"Zur\u00fcck"},
       {u"\u0141\u00f3d\u017a", u"A\u00f3dz"}, {u"a\nb", std::nullopt},
   };
-  Le::Reset();
+  ResetProgramState();
   for (const Name& name : kNames) {
     auto level = std::make_shared<TL>();
     level->n = name.n;
@@ -174,7 +174,7 @@ std::string BestTimes(std::string_view bytes) {
     return "kept " + std::to_string(Le::Unlisted.size()) + " lines that name no level, expected " +
            std::to_string(unlisted.size());
   }
-  Le::Reset();
+  ResetProgramState();
   return {};
 }
 

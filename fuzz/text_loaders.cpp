@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/app.h"
 #include "fuzz/loaders.h"
 #include "fuzz/reference.h"
 #include "fuzz/scratch.h"
@@ -145,7 +146,7 @@ std::string StrToInt(std::string_view bytes) {
 
 std::string KeyNames(std::string_view bytes) {
   const Str path = FromBytes(WriteScratch("keys.txt", bytes));
-  ResetKeyNames();
+  ResetProgramState();
   TK::Ld(path);
   // Each line with a tab after at least one character names the key of its
   // code when that lies in 0-255; the last such line wins.

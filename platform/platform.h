@@ -17,6 +17,12 @@ namespace zk {
 // 5 shade (multiply). Anything else draws solid.
 enum BlendMode { kBlendSolid = 2, kBlendAlpha = 3, kBlendLight = 4, kBlendShade = 5 };
 
+// The drawing area in pixels, which is the playing field too: every screen
+// and every level draws in these coordinates, whatever the window's size.
+constexpr int kFieldW = 800, kFieldH = 600;
+// The band across the top of the area that holds a screen's headings.
+constexpr int kHeaderH = 80;
+
 // Opens the 800 x 600 drawing area. The real backend exits with a message on
 // standard error when no OpenGL 3.3 context can be had.
 void OpenGraphics(int width, int height);
@@ -100,6 +106,14 @@ void Flip(int sync);
 // ---- Keyboard and window ---------------------------------------------------
 // Codes are Windows virtual-key codes, 0-255; any other code is never down
 // and never hit.
+
+// The keys the screens read besides the three game keys.
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
 
 int KeyHitCount(int code);   // presses since the last query of this key; clears them
 int KeyIsDown(int code);     // 1 while held

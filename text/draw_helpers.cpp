@@ -15,7 +15,7 @@ void SetCol(int r, int g, int b, double alpha, double scale) {
 void Panel(const Str& title, const Str& hint) {
   // 80 % opacity, as the single-precision 0.8 reaches the graphics layer.
   SetCol(64, 64, 64, static_cast<double>(0.8f), 1);
-  DrawRect(0, 100, 800, 100);
+  DrawRect(0, kPanelTop, kFieldW, kPanelH);
   SetCol(192, 204, 255, 1, 1);
   // A hint of blanks still counts as a hint: only the empty string moves the title down.
   Font->D(title, 400, hint.empty() ? 160 : 140, 2, 1);

@@ -11,6 +11,9 @@ namespace zk {
 // uniform scale for both axes. Rotation and blend are left alone.
 void SetCol(int r, int g, int b, double alpha, double scale);
 
+// The message panel's band: from y 100, 100 pixels high, the whole width.
+constexpr int kPanelTop = 100, kPanelH = 100;
+
 // A dark band over y 100-200 across the whole width, the title centred on it
 // (bottom line at 140, or 160 when the hint is empty) and the hint below it
 // (bottom line at 180). Leaves colour (192, 204, 255), alpha 1, scale 1.

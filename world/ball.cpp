@@ -38,8 +38,8 @@ int TB::Up() {
 
 int TB::Dr() {
   SetCol(160, 160, 160, 1, 1);
-  if (s == 1) SetCol(255, 255, 255, 1, 1);
-  if (s == 3) SetCol(204, 0, 0, 1, 1);
+  if (s == kInPlay) SetCol(255, 255, 255, 1, 1);
+  if (s == kCrashed) SetCol(204, 0, 0, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   return 0;
 }

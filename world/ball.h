@@ -19,7 +19,11 @@ class TB {
   double vy = 0;
   double ax = 0;   // acceleration of the current step, pixels per tick^2
   double ay = 0;
-  int s = 0;       // state: 0 idle, 1 in play, 3 crashed
+  int s = 0;       // state: kIdle, kInPlay or kCrashed
+
+  static constexpr int kIdle = 0;     // a level at rest, as the level list shows it
+  static constexpr int kInPlay = 1;
+  static constexpr int kCrashed = 3;  // touched an obstacle
 
   TB(double x, double y) : px(x), py(y) {}
 

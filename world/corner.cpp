@@ -16,7 +16,7 @@ int TC::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r
 
 int TC::Dr() const {
   SetCol(144, 147, 160, 1, 1);
-  if (s == 1) SetCol(192, 204, 255, 1, 1);
+  if (s == kInPlay) SetCol(192, 204, 255, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   return 0;
 }

@@ -11,7 +11,10 @@ namespace zk {
 class TC {
  public:
   int px, py;  // pixels
-  int s = 0;   // 0 idle, 1 in play
+  int s = 0;   // kIdle or kInPlay; the walls show their corners' state
+
+  static constexpr int kIdle = 0;
+  static constexpr int kInPlay = 1;
 
   TC(int x, int y) : px(x), py(y) {}
 

@@ -16,7 +16,7 @@ int TG::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r
 
 int TG::Dr() const {
   SetCol(120, 144, 120, 1, 1);
-  if (s == 1) SetCol(64, 255, 64, 1, 1);
+  if (s == kReached) SetCol(64, 255, 64, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   return 0;
 }

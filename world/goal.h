@@ -9,7 +9,10 @@ namespace zk {
 class TG {
  public:
   int px, py;  // centre, pixels
-  int s = 0;   // 0 open, 1 reached
+  int s = 0;   // kOpen or kReached
+
+  static constexpr int kOpen = 0;
+  static constexpr int kReached = 1;
 
   TG(int x, int y) : px(x), py(y) {}
 

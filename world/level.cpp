@@ -106,8 +106,8 @@ int TL::RS(int s) {
   for (TP& p : ps) {
     for (auto& c : p.cs) c->s = s;
   }
-  for (TG& g : gs) g.s = 0;
-  for (TM& m : ms) m.s = 0;
+  for (TG& g : gs) g.s = TG::kOpen;
+  for (TM& m : ms) m.s = TM::kUnavailable;
   gsr = 0;
   return 0;
 }

@@ -37,8 +37,10 @@ class TL {
   int AC(int x, int y, int index);  // corner into polygon index, or into a new one at the end
   int AM(int x, int y, int colour, int group);
   int AG(int x, int y);
-  int Re();                         // a new attempt: RS(1), groups 0 available
-  int RS(int s);                    // new ball at the start in state s, everything else reset
+  int Re();                         // a new attempt: RS(TB::kInPlay), groups 0 available
+  // New ball at the start; ball and corners in state s (TB::kIdle at rest,
+  // TB::kInPlay for an attempt), goals open, masses unavailable.
+  int RS(int s);
   int EM(int colour, int group);    // makes that group of that colour available
   int AcM(int red, int blue);       // powers the available masses of the held colours
   int CM(int colour, int group) const;  // masses of that group still available or powered

@@ -3,6 +3,7 @@
 // inputs replay to the same bits only if it never changes.
 #include <cstddef>
 
+#include "platform/platform.h"
 #include "text/draw_helpers.h"
 #include "world/level.h"
 #include "world/world_state.h"
@@ -10,23 +11,23 @@
 namespace zk {
 
 int TL::Re() {
-  RS(1);
-  EM(0, 0);
-  EM(1, 0);
+  RS(TB::kInPlay);
+  EM(TM::kRed, 0);
+  EM(TM::kBlue, 0);
   return 0;
 }
 
 int TL::EM(int colour, int group) {
   for (TM& m : ms) {
-    if (m.t == colour && m.i == group) m.s = 1;
+    if (m.t == colour && m.i == group) m.s = TM::kAvailable;
   }
   return 0;
 }
 
 int TL::AcM(int red, int blue) {
   for (TM& m : ms) {
-    if (m.s == 2) m.s = 1;
-    if (m.s == 1 && ((m.t == 0 && red) || (m.t == 1 && blue))) m.s = 2;
+    if (m.s == TM::kPowered) m.s = TM::kAvailable;
+    if (m.s == TM::kAvailable && ((m.t == TM::kRed && red) || (m.t == TM::kBlue && blue))) m.s = TM::kPowered;
   }
   return 0;
 }
@@ -34,7 +35,7 @@ int TL::AcM(int red, int blue) {
 int TL::CM(int colour, int group) const {
   int count = 0;
   for (const TM& m : ms) {
-    if (m.t == colour && m.i == group && (m.s == 1 || m.s == 2)) ++count;
+    if (m.t == colour && m.i == group && (m.s == TM::kAvailable || m.s == TM::kPowered)) ++count;
   }
   return count;
 }
@@ -53,35 +54,35 @@ int TL::Up() {
     // The explicit drag and pull blow up once the ball is fast enough; a
     // ball that has left the finite numbers is lost like one that crashed.
     if (!b->Finite()) {
-      b->s = 3;
-      Phase = 2;
-      PlayEffect(4);
+      b->s = TB::kCrashed;
+      Phase = kPhaseFailed;
+      PlayEffect(kFxWall);
       ended = true;
     }
     // Every polygon is tested; each one touched plays the wall sound.
     for (const TP& p : ps) {
       if (p.CC(b->px, b->py)) {
-        b->s = 3;
-        Phase = 2;
-        PlayEffect(4);
+        b->s = TB::kCrashed;
+        Phase = kPhaseFailed;
+        PlayEffect(kFxWall);
         ended = true;
       }
     }
     for (TM& m : ms) {
-      if (m.s == 2 && m.Co(b->px, b->py, kBallRadius)) {
-        m.s = 3;
-        PlayEffect(2);
+      if (m.s == TM::kPowered && m.Co(b->px, b->py, kBallRadius)) {
+        m.s = TM::kConsumed;
+        PlayEffect(kFxMass);
         // The last of its group gone: the next group of that colour comes.
         if (CM(m.t, m.i) == 0) EM(m.t, m.i + 1);
       }
     }
     for (TG& g : gs) {
-      if (g.s == 0 && g.Co(b->px, b->py, kBallRadius)) {
-        g.s = 1;
+      if (g.s == TG::kOpen && g.Co(b->px, b->py, kBallRadius)) {
+        g.s = TG::kReached;
         ++gsr;
-        PlayEffect(1);
+        PlayEffect(kFxGoal);
         if (static_cast<std::size_t>(gsr) == gs.size()) {
-          Phase = 3;
+          Phase = kPhaseCompleted;
           ended = true;
         }
       }
@@ -93,7 +94,7 @@ int TL::Up() {
 int TL::Dr() const {
   // The translucent header band the screens write their headings on.
   SetCol(0, 0, 0, 0.2, 1);
-  DrawRect(0, 0, 800, 80);
+  DrawRect(0, 0, kFieldW, kHeaderH);
   SetCol(255, 255, 255, 1, 1);
   for (const TP& p : ps) p.Dr();
   for (const TM& m : ms) m.Dr();

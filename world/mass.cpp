@@ -14,7 +14,7 @@ int TM::Ld() {
 }
 
 TM::Force TM::Fo(double x, double y) const {
-  if (s != 2) return {0, 0};
+  if (s != kPowered) return {0, 0};
   const double dx = x - px;
   const double dy = y - py;
   const double e = dx * dx + dy * dy;
@@ -27,15 +27,15 @@ TM::Force TM::Fo(double x, double y) const {
 int TM::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 11); }
 
 int TM::Dr() const {
-  if (s == 3) return 0;
+  if (s == kConsumed) return 0;
   struct Rgb3 {
     int r, g, b;
   };
-  // By state 0 (dim), 1 (available), 2 (powered); any colour but red draws blue.
-  static constexpr Rgb3 kRed[3] = {{144, 120, 120}, {255, 64, 64}, {255, 255, 128}};
-  static constexpr Rgb3 kBlue[3] = {{120, 128, 144}, {64, 128, 255}, {255, 255, 128}};
-  const int state = s >= 0 && s <= 2 ? s : 0;
-  const Rgb3& c = t == 0 ? kRed[state] : kBlue[state];
+  // By state: unavailable (dim), available, powered; any colour but red draws blue.
+  static constexpr Rgb3 kRedByState[3] = {{144, 120, 120}, {255, 64, 64}, {255, 255, 128}};
+  static constexpr Rgb3 kBlueByState[3] = {{120, 128, 144}, {64, 128, 255}, {255, 255, 128}};
+  const int state = s >= kUnavailable && s <= kPowered ? s : kUnavailable;
+  const Rgb3& c = t == kRed ? kRedByState[state] : kBlueByState[state];
   SetCol(c.r, c.g, c.b, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   SetDrawScale(0.5f, 0.5f);

@@ -11,8 +11,16 @@ class TM {
  public:
   int px, py;  // centre, pixels
   int i;       // group 0-255, shown as i + 1
-  int t;       // colour: 0 red, 1 blue (others never become available)
-  int s = 0;   // 0 not yet available, 1 available, 2 powered, 3 consumed
+  int t;       // colour: kRed or kBlue (others never become available)
+  int s = 0;   // state, below
+
+  static constexpr int kRed = 0;
+  static constexpr int kBlue = 1;
+
+  static constexpr int kUnavailable = 0;  // its group's turn has not come
+  static constexpr int kAvailable = 1;
+  static constexpr int kPowered = 2;      // available and its colour's key held
+  static constexpr int kConsumed = 3;     // touched while powered; gone
 
   TM(int x, int y, int colour, int group) : px(x), py(y), i(group), t(colour) {}
 

@@ -45,7 +45,7 @@ int TW::Co(double x, double y, int radius) const {
 
 int TW::Dr() const {
   SetCol(144, 147, 160, 1, 1);
-  if (c1->s == 1 || c2->s == 1) SetCol(192, 204, 255, 1, 1);
+  if (c1->s == TC::kInPlay || c2->s == TC::kInPlay) SetCol(192, 204, 255, 1, 1);
   // The picture's middle 120 pixels stretch from corner to corner.
   SetDrawScale(static_cast<float>(l / 119.9), 1);
   SetDrawRotation(static_cast<float>(r));

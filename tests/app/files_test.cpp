@@ -143,7 +143,7 @@ TEST_F(FilesTest, BestTimesLinesTable) {
     std::filesystem::create_directories(dir_.OsPath("lvl"));
     AddLevel(c.file, QuickLevel());
     dir_.Write("lvl/best.dat", c.line + "\r\n");
-    Le::Reset();
+    ResetProgramState();
     Le::Ld();
     Le::LdB();
     ASSERT_EQ(Le::Levels.size(), 1u) << c.what;
@@ -233,7 +233,7 @@ TEST_F(FilesTest, TimesOfNamesNoLineCanHoldLastWhileTheGameRuns) {
   EXPECT_EQ(err, "");
 
   // A new run of the program: only the saved time is left.
-  Le::Reset();
+  ResetProgramState();
   Le::Ld();
   Le::LdB();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Le::Levels[static_cast<std::size_t>(i)]->bt, i == 2 ? 12 : 0) << i;

@@ -35,7 +35,6 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    ResetAudio();
     old_dir_ = std::filesystem::current_path();
     std::filesystem::create_directories(dir_.OsPath("gfx"));
     std::filesystem::create_directories(dir_.OsPath("lvl"));
@@ -49,7 +48,6 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(old_dir_);
     ResetProgramState();
-    ResetAudio();
   }
 
   // Writes lvl/NAME.mvq.

@@ -2,14 +2,32 @@
 // level list, game, settings; the deferred switches and the files they write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/app/game_fixture.h"
+#include "text/draw_helpers.h"
+#include "text/key_names.h"
+#include "world/world_state.h"
 
 namespace zk {
 namespace {
 
 using namespace zk::testing;
 
-class ScreensTest : public GameTest {};
+class ScreensTest : public GameTest {
+ protected:
+  // Start-up, "spielen", the first level started, then the red key held
+  // (it stays held) for the frame that starts the attempt and one step.
+  void PlayFirstLevel() {
+    Start();
+    Frame({kEnter});
+    Frame({kEnter});
+    headless_.Press(kRed);
+    Frame();
+    Frame();
+  }
+};
 
 TEST_F(ScreensTest, PlayEveryLevelThroughToTheListAgain) {
   AddLevel("01 Eins", QuickLevel());
@@ -168,12 +186,7 @@ TEST_F(ScreensTest, TieDoesNotReplaceTheBestTimeNorWriteTheFile) {
   AddLevel("a", QuickLevel());
   AddLevel("b", QuickLevel());
   dir_.Write("lvl/best.dat", "a > 1\r\n");
-  Start();
-  Frame({kEnter});
-  Frame({kEnter});
-  headless_.Press(kRed);
-  Frame();
-  Frame();
+  PlayFirstLevel();
   ASSERT_EQ(Phase, 3);
   // Not green: the run ties the best time.
   Frame({kEnter});
@@ -190,12 +203,7 @@ TEST_F(ScreensTest, RunningTimeTurnsGreenOnlyWhenBeatingABestTime) {
   for (const Case& c : cases) {
     dir_.Write("lvl/best.dat", c.best);
     ResetProgramState();
-    Start();
-    Frame({kEnter});
-    Frame({kEnter});
-    headless_.Press(kRed);
-    Frame();
-    Frame();
+    PlayFirstLevel();
     headless_.Release(kRed);
     ASSERT_EQ(Phase, 3) << c.best;
     const DrawCall& last = headless_.calls.back();  // the last glyph of "Zeit: 0.02"
@@ -267,12 +275,7 @@ TEST_F(ScreensTest, AKeyWithoutACodeReachesNoBindingOfZero) {
 
 TEST_F(ScreensTest, EscapeFromGameAndList) {
   AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
-  Start();
-  Frame({kEnter});
-  Frame({kEnter});
-  headless_.Press(kRed);
-  Frame();
-  Frame();
+  PlayFirstLevel();
   Heard();
   Frame({kEsc});  // back to the list; the level idle again, nothing stored
   EXPECT_EQ(Heard(), 4);
@@ -283,6 +286,39 @@ TEST_F(ScreensTest, EscapeFromGameAndList) {
   EXPECT_EQ(State, kMainMenu);
   EXPECT_EQ(Heard(), 4);
   EXPECT_THROW(Frame({kEsc}), ProgramExit);  // the menu ends the program
+}
+
+// Escape and Enter in one frame on a completed attempt: Escape leaves for
+// the list, and Enter still stores the time and moves on, without taking the
+// game screen back; after the last level Enter's deferred switch wins.
+TEST_F(ScreensTest, EscapeAndEnterOnACompletedAttempt) {
+  const struct {
+    const char* name;
+    int levels;
+    int state, sel;
+    const char* best;
+  } cases[] = {
+      {"more levels", 2, kLevelList, 1, "a > 1\r\nb > 0\r\n"},
+      {"last level", 1, -kLevelList, 0, "a > 1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    std::filesystem::remove_all(dir_.OsPath("lvl"));
+    std::filesystem::create_directories(dir_.OsPath("lvl"));
+    AddLevel("a", QuickLevel());
+    if (c.levels == 2) AddLevel("b", QuickLevel());
+    PlayFirstLevel();
+    headless_.Release(kRed);
+    ASSERT_EQ(Phase, 3);
+    Frame({kEsc, kEnter});
+    EXPECT_EQ(State, c.state);
+    EXPECT_EQ(Le::LvlSel, c.sel);
+    EXPECT_EQ(Le::Levels[0]->bt, 1);
+    EXPECT_EQ(dir_.Read("lvl/best.dat"), c.best);
+    EXPECT_EQ(Ga::CurLvl, Le::Levels[static_cast<std::size_t>(c.levels - 1)]);
+    EXPECT_EQ(Ga::BackState, kLevelList);
+  }
 }
 
 TEST_F(ScreensTest, MenuSelectionWrapsAndEndsTheProgram) {
@@ -334,6 +370,44 @@ TEST_F(ScreensTest, EmptyListShowsOnlyThePrompt) {
   Frame({kEnter, kRight});
   EXPECT_EQ(State, kLevelList);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"wähle ein Level", u"drücke Enter, um zu starten"}));
+}
+
+// One call puts the whole program back to its start, whatever a run left in
+// the screens, the world, the text layer, the audio and the platform.
+TEST_F(ScreensTest, ResetProgramStateLeavesNothingOfARun) {
+  std::filesystem::copy(ZK_SOURCE_DIR "/data/gfx", dir_.OsPath("gfx"),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  AddLevel("a", LevelBytes().Start(100, 300).Goal(700, 500));
+  RegisterAudioDriver("FreeAudio", [](Mixer&) { return std::make_unique<AudioOutput>(); });
+  PlayFirstLevel();
+  SetCol(1, 2, 3, 0.5, 2);
+
+  const struct {
+    const char* what;
+    std::function<bool()> at_start;
+  } checks[] = {
+      {"State", [] { return State == 0; }},
+      {"Timer", [] { return Timer == nullptr; }},
+      {"Ticks", [] { return Ticks == 0; }},
+      {"Dt", [] { return Dt == 0; }},
+      {"Phase", [] { return Phase == 0; }},
+      {"EffectPlayer", [] { return EffectPlayer == nullptr; }},
+      {"pictures", [] { return !TB::img && !TM::img && !TC::img && !TW::img && !TG::img; }},
+      {"Font", [] { return !Font; }},
+      {"KeyNames", [] { return std::all_of(KeyNames.begin(), KeyNames.end(), [](const auto& k) { return !k; }); }},
+      {"settings", [] { return Se::KeyRed == 0 && Se::KeyFile.empty(); }},
+      {"level list", [] { return Le::Levels.empty(); }},
+      {"game screen", [] { return !Ga::CurLvl && Ga::BonusLeft == 0; }},
+      {"sounds", [] { return !Sd::ChanFx && !Sd::Music; }},
+      {"menu", [] { return !Mn::BtnImg && Mn::MenuText.empty(); }},
+      {"audio output", [] { return CurrentAudioDriver() == "Null"; }},
+      {"held keys", [] { return KeyIsDown(kRed) == 0; }},
+      {"draw state", [] { return GetColor().r == 255 && GetAlpha() == 1 && GetScaleX() == 1; }},
+  };
+  ASSERT_EQ(Phase, 1);
+  for (const auto& c : checks) EXPECT_FALSE(c.at_start()) << c.what << " was not changed by the run";
+  ResetProgramState();
+  for (const auto& c : checks) EXPECT_TRUE(c.at_start()) << c.what;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(SettingsTest, FileLinesAndMissingNumbers) {
       {"no range checks", "\r\n-3\r\n99\r\n300\r\n-1\r\n$1F\r\n", u"", -3, 99, 300, -1, 31},
   };
   for (const Case& c : cases) {
-    Se::Reset();
+    ResetProgramState();
     dir_.Write("settings.dat", c.file);
     Se::Ld();
     EXPECT_EQ(Se::KeyFile, c.key_file) << c.name;
@@ -67,7 +67,7 @@ TEST_F(SettingsTest, SaveWritesSixLinesWithCrLf) {
   Se::KeyBonus = 13;
   Se::Sv();
   EXPECT_EQ(dir_.Read("settings.dat"), "keys.txt\r\n10\r\n8\r\n65\r\n66\r\n13\r\n");
-  Se::Reset();
+  ResetProgramState();
   Se::Ld();
   EXPECT_EQ(Se::VolMusic, 10);
   EXPECT_EQ(Se::KeyBonus, 13);

@@ -27,7 +27,6 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    ResetAudio();
     old_dir_ = std::filesystem::current_path();
     std::filesystem::copy(ZK_SOURCE_DIR "/data", dir_.dir(), std::filesystem::copy_options::recursive |
                                                                  std::filesystem::copy_options::overwrite_existing);
@@ -36,7 +35,6 @@ class SoundTest : public ::testing::Test {
   void TearDown() override {
     std::filesystem::current_path(old_dir_);
     ResetProgramState();
-    ResetAudio();
   }
 
   // The next frames of the silent output.
@@ -80,7 +78,6 @@ TEST_F(SoundTest, FirstAvailableDriverIsSelectedAndNoOtherIsTried) {
   };
   for (const auto& c : cases) {
     ResetProgramState();
-    ResetAudio();
     int tries[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
       if (!c.exists[i]) continue;
@@ -106,7 +103,6 @@ TEST_F(SoundTest, ChannelsTakeTheVolumesOfTheSettings) {
   } cases[] = {{7, 3, 0.7f, 0.3f}, {0, 10, 0.0f, 1.0f}, {10, 0, 1.0f, 0.0f}, {6, 8, 0.6f, 0.8f}};
   for (const auto& c : cases) {
     ResetProgramState();
-    ResetAudio();
     Se::VolMusic = c.music;
     Se::VolFx = c.fx;
     Sd::Ld();
@@ -219,7 +215,6 @@ TEST_F(SoundTest, TheGameCanEndWhileTheMusicIsStillDecoding) {
   // The game lets go of everything at once; the decode is cancelled or
   // finishes on its own, and its samples go nowhere.
   ResetProgramState();
-  ResetAudio();
   EXPECT_EQ(CurrentAudioDriver(), "Null");
 }
 

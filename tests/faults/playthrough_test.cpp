@@ -21,7 +21,6 @@
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/settings.h"
-#include "platform/audio/driver.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/text/temp_dir.h"
 #include "text/str.h"
@@ -89,13 +88,11 @@ class PlaythroughTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProgramState();
-    ResetAudio();
     old_dir_ = fs::current_path();
   }
   void TearDown() override {
     fs::current_path(old_dir_);
     ResetProgramState();
-    ResetAudio();
   }
 
   // The shipped game folder without its levels and without best times.
@@ -197,7 +194,6 @@ class PlaythroughTest : public ::testing::Test {
     EXPECT_EQ(dir_.Read("lvl/best.dat"), expected);
 
     ResetProgramState();
-    ResetAudio();
     NewBackend();
     fs::current_path(dir_.dir());
     A::Start();

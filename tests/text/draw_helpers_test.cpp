@@ -5,6 +5,7 @@
 #include "tests/text/temp_dir.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
+#include "text/text_state.h"
 
 namespace zk {
 namespace {
@@ -21,7 +22,7 @@ class PanelTest : public ::testing::Test {
     Font = TF::Ld(dir_.Path("f.png"));
     ASSERT_TRUE(Font);
   }
-  void TearDown() override { Font = nullptr; }
+  void TearDown() override { ResetTextState(); }
 
   HeadlessBackend headless_;
   TempDir dir_;

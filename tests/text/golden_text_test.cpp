@@ -10,6 +10,7 @@
 #include "platform/sdl_gl/sdl_backend.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
+#include "text/text_state.h"
 
 namespace zk {
 namespace {
@@ -47,7 +48,7 @@ TEST(GoldenText, MatchesReference) {
   DrawTexts();
   int w = 0, h = 0;
   const std::vector<std::uint8_t> got = backend.ReadBackBuffer(w, h);
-  Font = nullptr;
+  ResetTextState();
   ASSERT_EQ(w, 800);
   ASSERT_EQ(h, 600);
   SavePng("/tmp/zk-golden-text-actual.png", w, h, got);

@@ -3,6 +3,7 @@
 
 #include "tests/text/temp_dir.h"
 #include "text/key_names.h"
+#include "text/text_state.h"
 
 namespace zk {
 namespace {
@@ -12,8 +13,8 @@ using zk::testing::TempDir;
 
 class KeyNamesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetKeyNames(); }
-  void TearDown() override { ResetKeyNames(); }
+  void SetUp() override { ResetTextState(); }
+  void TearDown() override { ResetTextState(); }
   TempDir dir_;
 };
 
@@ -38,7 +39,7 @@ TEST_F(KeyNamesTest, LinesOfTheFile) {
       {"negative codes are skipped", "-1\tMinus", -1, u""},
   };
   for (const Case& c : cases) {
-    ResetKeyNames();
+    ResetTextState();
     TK::Ld(dir_.Write("keys.txt", c.line));
     int defined = 0;
     for (const auto& entry : KeyNames) defined += entry != nullptr;

@@ -5,7 +5,9 @@
 #include "platform/headless/headless_backend.h"
 #include "tests/text/temp_dir.h"
 #include "text/font.h"
+#include "text/text_state.h"
 #include "world/level.h"
+#include "world/world_state.h"
 
 namespace zk {
 namespace {
@@ -30,8 +32,8 @@ class LevelDrawTest : public ::testing::Test {
     Font = TF::Ld(dir_.Path("f.png"));  // no metrics: 16-wide glyphs
   }
   void TearDown() override {
-    TB::img = TM::img = TC::img = TW::img = TG::img = nullptr;
-    Font = nullptr;
+    ResetWorldState();
+    ResetTextState();
   }
 
   struct Seen {

@@ -28,11 +28,7 @@ class StepTest : public ::testing::Test {
     Phase = 1;
     Ticks = 1;
   }
-  void TearDown() override {
-    EffectPlayer = nullptr;
-    Ticks = 0;
-    Phase = 0;
-  }
+  void TearDown() override { ResetWorldState(); }
 };
 
 TEST_F(StepTest, ForceLawIsSixOverDistance) {

@@ -10,6 +10,7 @@
 #include "app/background.h"
 #include "app/globals.h"
 #include "app/level_list.h"
+#include "platform/platform.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "text/file.h"
 #include "text/font.h"
@@ -34,10 +35,7 @@ void LoadPictures() {
 }
 
 // The pictures hold textures of the window's context: they go before it does.
-void DropPictures() {
-  TM::img = TW::img = TC::img = TG::img = TB::img = nullptr;
-  ResetProgramState();
-}
+void DropPictures() { ResetProgramState(); }
 
 }  // namespace
 

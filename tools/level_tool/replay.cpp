@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/game_screen.h"
+#include "app/globals.h"
 #include "world/level.h"
 #include "world/world_state.h"
 
@@ -68,13 +69,12 @@ int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& fra
     return 2;
   }
   // The attempt as the level list starts it.
-  Ga::CurLvl = level;
-  Ga::Re();
+  Ga::Play(level, kLevelList);
   for (const ReplayFrame& f : frames) {
     Ga::Frame(f.ticks, f.red, f.blue, f.bonus);
     PrintState(out);
   }
-  const char* result = Phase == 3 ? "completed" : Phase == 2 ? "failed" : "running";
+  const char* result = Phase == kPhaseCompleted ? "completed" : Phase == kPhaseFailed ? "failed" : "running";
   out << "result: " << result << " ticks=" << Ga::RunTime << " time=" << ToBytes(Ga::TS(Ga::RunTime)) << '\n';
   ResetProgramState();
   return 0;

@@ -32,6 +32,7 @@
 
 #include "app/app.h"
 #include "app/game_screen.h"
+#include "platform/platform.h"
 #include "text/paths.h"
 #include "world/level.h"
 #include "world/world_state.h"
@@ -88,13 +89,13 @@ class Sim {
     b.vx = s.vx;
     b.vy = s.vy;
     b.ax = b.ay = 0;
-    b.s = 1;
+    b.s = TB::kInPlay;
     for (std::size_t i = 0; i < level_->ms.size(); ++i) level_->ms[i].s = s.ms[i];
-    for (std::size_t g = 0; g < level_->gs.size(); ++g) level_->gs[g].s = (s.goals >> g) & 1;
+    for (std::size_t g = 0; g < level_->gs.size(); ++g) level_->gs[g].s = (s.goals >> g) & 1 ? TG::kReached : TG::kOpen;
     level_->gsr = s.gsr;
     Ga::BonusLeft = s.bonus;
     Ga::RunTime = s.time;
-    Phase = 1;  // only running attempts are kept
+    Phase = kPhaseRunning;  // only running attempts are kept
   }
 
   void Store(State& s) const {
@@ -106,7 +107,7 @@ class Sim {
     for (std::size_t i = 0; i < level_->ms.size(); ++i) s.ms[i] = static_cast<std::uint8_t>(level_->ms[i].s);
     s.goals = 0;
     for (std::size_t g = 0; g < level_->gs.size(); ++g) {
-      if (level_->gs[g].s) s.goals |= std::uint64_t{1} << g;
+      if (level_->gs[g].s == TG::kReached) s.goals |= std::uint64_t{1} << g;
     }
     s.gsr = level_->gsr;
     s.bonus = Ga::BonusLeft;
@@ -260,7 +261,7 @@ std::vector<ReplayFrame> InputOf(const std::vector<std::pair<int, int>>& segment
 
 // Where a kept attempt's ball may be: below the header band (80 pixels) and
 // at least 8 pixels above the bottom edge.
-bool InField(double px, double py) { return px >= 0 && px <= kFieldW && py >= 80 && py <= kFieldH - 8; }
+bool InField(double px, double py) { return px >= 0 && px <= kFieldW && py >= kHeaderH && py <= kFieldH - 8; }
 
 // Simple plans, what a player tries first: one key combination held for a
 // while and then another one to the end, or three such segments on a coarser
@@ -326,8 +327,8 @@ class Plans {
     sim_.Load(c);
     for (int f = 1; f <= frames && c.time < limit_; ++f) {
       const int phase = sim_.Frame(c, keys);
-      if (phase == 2 || (keep_in_view_ && !InField(sim_.Px(), sim_.Py()))) return;
-      if (phase == 3) {
+      if (phase == kPhaseFailed || (keep_in_view_ && !InField(sim_.Px(), sim_.Py()))) return;
+      if (phase == kPhaseCompleted) {
         std::vector<std::pair<int, int>> segments = plan;
         segments.push_back({keys, f});
         found_ = Found{c.time, InputOf(segments)};
@@ -422,7 +423,7 @@ class Beam {
 
   std::string Describe(const State& s) const {
     int consumed = 0;
-    for (std::size_t i = 0; i < level_.ms.size(); ++i) consumed += s.ms[i] == 3;
+    for (std::size_t i = 0; i < level_.ms.size(); ++i) consumed += s.ms[i] == TM::kConsumed;
     char text[160];
     std::snprintf(text, sizeof text, "goals %d/%zu, masses %d/%zu, %.0f px to go at %s s", s.gsr, level_.gs.size(),
                   consumed, level_.ms.size(), Distance(s), ToBytes(Ga::TS(s.time)).c_str());
@@ -442,14 +443,14 @@ class Beam {
       if (!((s.goals >> g) & 1)) d = std::min(d, Grid::At(goal_fields_[g], px, py));
     }
     for (std::size_t i = 0; i < mass_fields_.size(); ++i) {
-      if (s.ms[i] == 1 || s.ms[i] == 2) d = std::min(d, Grid::At(mass_fields_[i], px, py));
+      if (s.ms[i] == TM::kAvailable || s.ms[i] == TM::kPowered) d = std::min(d, Grid::At(mass_fields_[i], px, py));
     }
     return d >= Grid::kFar ? 2000.0 : d;
   }
 
   double Score(const State& s) const {
     int consumed = 0;
-    for (std::size_t i = 0; i < level_.ms.size(); ++i) consumed += s.ms[i] == 3;
+    for (std::size_t i = 0; i < level_.ms.size(); ++i) consumed += s.ms[i] == TM::kConsumed;
     double score = 10000.0 * s.gsr + 600.0 * consumed - Distance(s) - 4.0 * s.switches;
     const double clear = grid_.Clearance(s.px, s.py);
     if (clear < 12) score -= (12 - clear) * 4;
@@ -510,7 +511,7 @@ class Beam {
   void Expand(const State& s, int id, int last) {
     bool red = false, blue = false;
     for (std::size_t i = 0; i < level_.ms.size(); ++i) {
-      if (s.ms[i] == 1 || s.ms[i] == 2) (level_.ms[i].t == 0 ? red : blue) = true;
+      if (s.ms[i] == TM::kAvailable || s.ms[i] == TM::kPowered) (level_.ms[i].t == TM::kRed ? red : blue) = true;
     }
     if (!red && !blue && last >= 0) {
       Coast(s, id);
@@ -530,8 +531,8 @@ class Beam {
       const int longest = action & kBonus ? kMaxBonusDur : kMaxDur;
       for (int f = 1; f <= longest; ++f) {
         const int phase = sim_.Frame(c, action);
-        if (phase == 2 || !InView(sim_.Px(), sim_.Py())) break;
-        if (phase == 3) {
+        if (phase == kPhaseFailed || !InView(sim_.Px(), sim_.Py())) break;
+        if (phase == kPhaseCompleted) {
           if (!found_ || c.time < found_->ticks) Record(id, action, f, c.time);
           break;
         }
@@ -555,8 +556,8 @@ class Beam {
     sim_.Load(c);
     for (int f = 1; c.time < limit_ && f < 255; ++f) {
       const int phase = sim_.Frame(c, 0);
-      if (phase == 2 || !InView(sim_.Px(), sim_.Py())) return;
-      if (phase == 3) {
+      if (phase == kPhaseFailed || !InView(sim_.Px(), sim_.Py())) return;
+      if (phase == kPhaseCompleted) {
         Record(id, 0, f, c.time);
         return;
       }

@@ -1,0 +1,24 @@
+// The world's reset: the shared step state and the object kinds' pictures.
+#include "world/world_state.h"
+
+#include "world/ball.h"
+#include "world/corner.h"
+#include "world/goal.h"
+#include "world/mass.h"
+#include "world/wall.h"
+
+namespace zk {
+
+void ResetWorldState() {
+  Ticks = 0;
+  Dt = 0;
+  Phase = 0;
+  EffectPlayer = nullptr;
+  TB::img = nullptr;
+  TM::img = nullptr;
+  TC::img = nullptr;
+  TW::img = nullptr;
+  TG::img = nullptr;
+}
+
+}  // namespace zk
