@@ -21,8 +21,8 @@
 #include "platform/audio.h"
 #include "platform/audio/driver.h"
 #include "platform/headless/headless_backend.h"
-#include "tests/text/temp_dir.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/level_bytes.h"
 #include "text/font.h"
 
 namespace zk::testing {

@@ -21,7 +21,7 @@
 #include <iostream>
 #include <string>
 
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/save_file.h"
 
 namespace zk {

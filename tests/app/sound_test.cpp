@@ -14,7 +14,7 @@
 #include "app/sound.h"
 #include "platform/audio/driver.h"
 #include "platform/headless/headless_backend.h"
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zk {
 namespace {

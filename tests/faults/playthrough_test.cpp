@@ -22,7 +22,7 @@
 #include "app/level_list.h"
 #include "app/settings.h"
 #include "platform/headless/headless_backend.h"
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/str.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/tokens.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/run_tool.h"
+#include "tests/support/run_tool.h"
 #include "text/str.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/replay.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz/loaders.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/level_bytes.h"
 
 namespace zk::fuzz {
 namespace {

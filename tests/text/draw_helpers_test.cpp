@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_backend.h"
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
 #include "text/text_state.h"

@@ -1,7 +1,7 @@
 // The key-name table and its file: lines of code, tab, name.
 #include <gtest/gtest.h>
 
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/key_names.h"
 #include "text/text_state.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/stream.h"
 
 namespace zk {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/stream.h"
 
 namespace zk {

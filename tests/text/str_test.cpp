@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zk {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "tests/text/temp_dir.h"
-#include "tests/tools/run_tool.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/level_bytes.h"
 
 namespace zk::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tests/text/temp_dir.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/level_bytes.h"
 #include "tools/level_tool/replay.h"
 
 namespace zk::lvl {

@@ -3,8 +3,8 @@
 // about polygon numbering checked against the game's own level reader.
 #include <gtest/gtest.h>
 
-#include "tests/text/temp_dir.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/level_bytes.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/text_form.h"
 #include "world/level.h"

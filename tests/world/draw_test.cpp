@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_backend.h"
-#include "tests/text/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "text/font.h"
 #include "text/text_state.h"
 #include "world/level.h"

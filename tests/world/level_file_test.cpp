@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "tests/text/temp_dir.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/level_bytes.h"
 #include "world/level.h"
 
 namespace zk {

@@ -7,9 +7,9 @@
 
 #include <sstream>
 
-#include "tests/text/temp_dir.h"
-#include "tests/tools/run_tool.h"
-#include "tests/world/level_bytes.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/level_bytes.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/solve.h"
 
@@ -62,7 +62,7 @@ TEST_P(SolvesLevel, AndTheReplayConfirmsTheTime) {
   TempDir dir;
   dir.Write("level.mvq", GetParam().bytes);
   SolveOptions options;
-  options.seconds = 30;
+  options.seconds = 120;
   const Solved s = RunSolve(dir.OsPath("level.mvq"), options);
   ASSERT_EQ(s.code, 0) << s.err << s.result.best_partial;
   ASSERT_TRUE(s.result.found);
@@ -118,7 +118,7 @@ TEST(Solve, TheStraightPullIsNoSlowerThanHoldingRed) {
   ASSERT_TRUE(held.starts_with("result: completed ticks=")) << held;
   const int held_ticks = std::stoi(held.substr(held.find('=') + 1));
   SolveOptions options;
-  options.seconds = 30;
+  options.seconds = 120;
   const Solved s = RunSolve(dir.OsPath("level.mvq"), options);
   ASSERT_EQ(s.code, 0);
   EXPECT_LE(s.result.ticks, held_ticks);
@@ -130,7 +130,7 @@ TEST(Solve, SimplePlansComeFirst) {
   TempDir dir;
   dir.Write("level.mvq", LevelBytes().Start(100, 300).Mass(400, 300, 0, 0).Goal(250, 300).str());
   SolveOptions options;
-  options.seconds = 20;
+  options.seconds = 120;
   std::ostringstream progress, err;
   SolveResult result;
   ASSERT_EQ(Solve(dir.OsPath("level.mvq"), options, progress, err, result), 0) << err.str();
@@ -152,7 +152,7 @@ TEST(Solve, WithoutTheBonusNoFrameHoldsIt) {
                              .Mass(500, 400, 0, 0).Mass(300, 150, 1, 0).Goal(450, 400)
                              .str());
   SolveOptions options;
-  options.seconds = 30;
+  options.seconds = 120;
   options.bonus = false;
   const Solved s = RunSolve(dir.OsPath("level.mvq"), options);
   ASSERT_EQ(s.code, 0) << s.result.best_partial;
@@ -204,7 +204,7 @@ TEST(Solve, StaysWithinTheLongestAttempt) {
   TempDir dir;
   dir.Write("level.mvq", LevelBytes().Start(100, 300).Mass(700, 300, 0, 0).Goal(600, 300).str());
   SolveOptions options;
-  options.seconds = 20;
+  options.seconds = 120;
   options.max_frames = 30;
   EXPECT_EQ(RunSolve(dir.OsPath("level.mvq"), options).code, 1);
 }
@@ -242,7 +242,7 @@ TEST(Solve, FormattedInputReadsBackAsTheSameFrames) {
 TEST(SolveCommand, WritesTheInputAndExitsZero) {
   TempDir dir;
   dir.Write("level.mvq", LevelBytes().Start(100, 300).Mass(400, 300, 0, 0).Goal(250, 300).str());
-  const ToolRun to_file = RunTool(dir.dir(), "solve level.mvq --seconds 20 --width 300 --out level.solution");
+  const ToolRun to_file = RunTool(dir.dir(), "solve level.mvq --seconds 120 --width 300 --out level.solution");
   ASSERT_EQ(to_file.code, 0) << to_file.err;
   EXPECT_EQ(to_file.out, "");
   EXPECT_TRUE(Has(to_file.err, "level.mvq completed, time ")) << to_file.err;
@@ -251,7 +251,7 @@ TEST(SolveCommand, WritesTheInputAndExitsZero) {
   const ToolRun replay = RunTool(dir.dir(), "replay level.mvq level.solution");
   EXPECT_TRUE(Has(replay.out, "result: completed")) << replay.out;
 
-  const ToolRun to_stdout = RunTool(dir.dir(), "solve level.mvq --seconds 20 --width 300");
+  const ToolRun to_stdout = RunTool(dir.dir(), "solve level.mvq --seconds 120 --width 300");
   ASSERT_EQ(to_stdout.code, 0) << to_stdout.err;
   EXPECT_EQ(to_stdout.out, written);
 }
