@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "text/str.h"
-#include "world/level.h"
+#include "world/level_step.h"
 
 namespace zk {
 

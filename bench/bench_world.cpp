@@ -14,7 +14,7 @@
 #include "app/game_screen.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/replay.h"
-#include "world/level.h"
+#include "world/level_step.h"
 #include "world/world_state.h"
 
 namespace {

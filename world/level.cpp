@@ -1,8 +1,10 @@
-// Level file reading, adding objects, and the reset.
+// Level file reading, adding objects, the reset, and drawing a level.
 #include "world/level.h"
 
 #include <cstdio>
 
+#include "platform/platform.h"
+#include "text/draw_helpers.h"
 #include "text/file.h"
 #include "world/level_file.h"
 
@@ -109,6 +111,18 @@ int TL::RS(int s) {
   for (TG& g : gs) g.s = TG::kOpen;
   for (TM& m : ms) m.s = TM::kUnavailable;
   gsr = 0;
+  return 0;
+}
+
+int TL::Dr() const {
+  // The translucent header band the screens write their headings on.
+  SetCol(0, 0, 0, 0.2, 1);
+  DrawRect(0, 0, kFieldW, kHeaderH);
+  SetCol(255, 255, 255, 1, 1);
+  for (const TP& p : ps) p.Dr();
+  for (const TM& m : ms) m.Dr();
+  for (const TG& g : gs) g.Dr();
+  if (b && b->py > 0) b->Dr();
   return 0;
 }
 

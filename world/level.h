@@ -1,6 +1,6 @@
 // A level: its polygons, masses, goals, start position and ball, its name and
-// best time; read from a level file (layout in level_file.h). Starting an
-// attempt, the level step and drawing are in level_step.cpp.
+// best time; read from a level file (layout in level_file.h), reset and drawn
+// in level.cpp. Starting an attempt and the level step: level_step.h.
 #pragma once
 
 #include <memory>

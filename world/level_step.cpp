@@ -1,11 +1,10 @@
-// Starting an attempt, the level step, and drawing a level. The step's order
-// (forces, motion, obstacles, masses, goals) is part of the game: recorded
-// inputs replay to the same bits only if it never changes.
+// Starting an attempt and the level step. The step's order (forces, motion,
+// obstacles, masses, goals) is part of the game: recorded inputs replay to
+// the same bits only if it never changes.
+#include "world/level_step.h"
+
 #include <cstddef>
 
-#include "platform/platform.h"
-#include "text/draw_helpers.h"
-#include "world/level.h"
 #include "world/world_state.h"
 
 namespace zk {
@@ -89,18 +88,6 @@ int TL::Up() {
     }
   }
   return ran;
-}
-
-int TL::Dr() const {
-  // The translucent header band the screens write their headings on.
-  SetCol(0, 0, 0, 0.2, 1);
-  DrawRect(0, 0, kFieldW, kHeaderH);
-  SetCol(255, 255, 255, 1, 1);
-  for (const TP& p : ps) p.Dr();
-  for (const TM& m : ms) m.Dr();
-  for (const TG& g : gs) g.Dr();
-  if (b && b->py > 0) b->Dr();
-  return 0;
 }
 
 }  // namespace zk

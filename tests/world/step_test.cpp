@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "world/level.h"
+#include "world/level_step.h"
 #include "world/world_state.h"
 
 namespace zk {

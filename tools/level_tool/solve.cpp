@@ -34,7 +34,7 @@
 #include "app/game_screen.h"
 #include "platform/platform.h"
 #include "text/paths.h"
-#include "world/level.h"
+#include "world/level_step.h"
 #include "world/world_state.h"
 
 namespace zk::lvl {
