@@ -215,7 +215,7 @@ gd_wait_window() {
   while [ "$GD_NOW" -lt $until ]; do
     if ! gd_alive; then
       GD_STATUS=0
-      wait "$GD_PID" || GD_STATUS=$?
+      wait "$GD_PID" 2>/dev/null || GD_STATUS=$?
       GD_PID=
       return 1
     fi
@@ -312,7 +312,7 @@ gd_wait_end() {
     return 1
   fi
   GD_STATUS=0
-  wait "$GD_PID" || GD_STATUS=$?
+  wait "$GD_PID" 2>/dev/null || GD_STATUS=$?
   GD_PID=
 }
 
