@@ -9,7 +9,7 @@
 # compiler and a display.
 #
 #   source scripts/lib/game-driver.sh
-#   gd_init e2e && gd_make_game build/bin levels/*.mvq && gd_start && gd_wait_window
+#   gd_init e2e && gd_make_game build/bin build/bin/lvl/*.mvq && gd_start && gd_wait_window
 #   gd_key Return Return; gd_hold Shift_L 200; gd_key Escape; gd_wait_end
 #
 # The state lives in variables, and the functions that poll set variables
@@ -248,7 +248,7 @@ gd_key() {
   local k
   for k in "$@"; do
     gd_xkey "$k"
-    xdotool key --delay 30 "$GD_XKEY" || return 1
+    xdotool key "$GD_XKEY" || return 1
     gd_wait_frames "$GD_KEY_FRAMES" || return 1
   done
 }
