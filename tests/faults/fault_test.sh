@@ -7,8 +7,8 @@
 # (held red key, then Enter), the settings (an effects volume step, then
 # "Zurück", which saves) and quits with Escape. Each case checks that the
 # game did not crash (it must end with 0 when told to quit), did not hang (a
-# frame at least every ZK_FAULT_HANG_S seconds, default 5, counted by
-# scripts/swap-counter.c), and that lvl/best.dat and settings.dat are whole
+# frame at least every ZK_FAULT_HANG_S seconds, default 5, as
+# scripts/lib/game-driver.sh counts them), and that lvl/best.dat and settings.dat are whole
 # afterwards; where the broken file cannot matter to them, that the level was
 # completed and the settings were saved. A missing menu.dat ends start-up
 # with the stream-read error and exit code 255, as designed. One more case
@@ -25,51 +25,19 @@ src=$(cd "$2" && pwd)
 shift 2
 [ -n "${DISPLAY:-}" ] || { echo "fault_test: needs a display (run under xvfb-run)"; exit 1; }
 [ -x "$bin/zugkraft" ] || { echo "fault_test: no game in $bin"; exit 1; }
-hang_s=${ZK_FAULT_HANG_S:-5}
-# The preloaded frame counter comes before the sanitizer runtime.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-
-tmp=$(mktemp -d /tmp/zk-fault-XXXXXX)
-chmod 755 "$tmp"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  chmod -R u+w "$tmp" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-cc -shared -fPIC -O2 -o "$tmp/swap-counter.so" "$src/scripts/swap-counter.c" -ldl || exit 1
-chmod 755 "$tmp/swap-counter.so"
-
-game=$tmp/game
-counter=$tmp/counter/swaps
-mkdir -p "$tmp/counter"
-chmod 777 "$tmp/counter"
+# shellcheck source=scripts/lib/game-driver.sh
+source "$src/scripts/lib/game-driver.sh"
+GD_HANG_S=${ZK_FAULT_HANG_S:-5}
+gd_init fault || exit 1
+game=$GD_GAME
 best_old=$'01 Zieh > 500\r\n02 Wand > 0\r\n'
 settings_old=$'tasten.txt\r\n0\r\n8\r\n160\r\n161\r\n32\r\n'
 settings_new=$'tasten.txt\r\n0\r\n9\r\n160\r\n161\r\n32\r\n'  # effects volume one step up
 
-# Helpers that set a variable instead of printing: the wait loops poll every
-# 50 ms and must not start a process each time.
-now() { local t=${EPOCHREALTIME/./}; NOW=$((t / 1000)); }  # NOW: milliseconds
-alive() {
-  local line state
-  [ -n "$pid" ] && read -r line 2>/dev/null < "/proc/$pid/stat" || return 1
-  state=${line##*) }
-  state=${state%% *}
-  [ "$state" != Z ]
-}
-swaps() { SWAPS=0; read -r SWAPS 2>/dev/null < "$counter"; SWAPS=${SWAPS:-0}; }  # SWAPS: frames so far
-
 make_game() {
-  rm -rf "$game"
-  mkdir -p "$game/lvl"
-  cp "$bin/zugkraft" "$game/"
-  cp -r "$bin/gfx" "$bin/snd" "$bin/menu.dat" "$bin/tasten.txt" "$game/"
-  cp "$src/tests/e2e/lvl/01 Zieh.mvq" "$src/tests/e2e/lvl/02 Wand.mvq" "$game/lvl/"
+  gd_make_game "$bin" "$src/tests/e2e/lvl/01 Zieh.mvq" "$src/tests/e2e/lvl/02 Wand.mvq"
   printf '%s' "$best_old" > "$game/lvl/best.dat"
   printf '%s' "$settings_old" > "$game/settings.dat"
-  chmod -R a+rX "$game"
 }
 
 # corrupt FILE HOW: the file (relative to the game folder) broken one way.
@@ -86,71 +54,20 @@ corrupt() {
 
 # start [user]: the game in its folder, its frames counted.
 start() {
-  : > "$counter"
-  chmod 666 "$counter"
   if [ -n "${1:-}" ]; then
     # Root writes into read-only folders: the game runs as nobody instead.
-    cp "${XAUTHORITY:-/dev/null}" "$tmp/xauth" 2>/dev/null || : > "$tmp/xauth"
-    chmod 644 "$tmp/xauth"
-    (cd / && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
-      env HOME=/nonexistent XAUTHORITY="$tmp/xauth" ZK_SWAP_COUNT="$counter" LD_PRELOAD="$tmp/swap-counter.so" \
-      "$game/zugkraft") 2>"$tmp/stderr" &
+    cp "${XAUTHORITY:-/dev/null}" "$GD_DIR/xauth" 2>/dev/null || : > "$GD_DIR/xauth"
+    chmod 644 "$GD_DIR/xauth"
+    gd_start setpriv --reuid=nobody --regid=nogroup --clear-groups \
+      env HOME=/nonexistent XAUTHORITY="$GD_DIR/xauth" "$game/zugkraft"
   else
-    (cd / && ZK_SWAP_COUNT="$counter" LD_PRELOAD="$tmp/swap-counter.so" exec "$game/zugkraft") 2>"$tmp/stderr" &
+    gd_start
   fi
-  pid=$!
 }
 
-# Waits for the window (true) or the end of the game (false), 60 s at most.
-window_up() {
-  local until w
-  now
-  until=$((NOW + 60000))
-  while [ "$NOW" -lt $until ]; do
-    alive || return 1
-    swaps
-    # The game swaps once while opening its window; the second is a frame.
-    w=
-    [ "$SWAPS" -ge 2 ] && w=$(xdotool search --pid "$pid" --name '^Zugkraft$' 2>/dev/null | head -n1)
-    if [ -n "$w" ]; then
-      xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null
-      # Keys sent before the focus has arrived would be lost.
-      settle 500
-      return
-    fi
-    sleep 0.05
-    now
-  done
-  why="no window within 60 s"
-  return 1
-}
-
-# settle MS: lets the game run, failing (with why) on an end or a hang.
-settle() {
-  local until last changed
-  now
-  until=$((NOW + $1))
-  swaps
-  last=$SWAPS
-  changed=$NOW
-  while :; do
-    now
-    [ "$NOW" -lt $until ] || return 0
-    alive || { why="the game ended while being driven"; return 1; }
-    swaps
-    if [ "$SWAPS" != "$last" ]; then
-      last=$SWAPS
-      changed=$NOW
-    elif [ $((NOW - changed)) -gt $((hang_s * 1000)) ]; then
-      why="hang: no frame for $hang_s s"
-      return 1
-    fi
-    sleep 0.05
-  done
-}
 shots=0
 tap() {
-  xdotool key --delay 30 "$@" && settle 200 || return 1
+  gd_key "$@" || return 1
   # ZK_FAULT_SHOTS=DIR: a screenshot after every step, to see where a walk went.
   if [ -n "${ZK_FAULT_SHOTS:-}" ]; then
     shots=$((shots + 1))
@@ -165,19 +82,9 @@ tap() {
 drive() {
   tap Return || return 1             # spielen
   tap Return || return 1             # first level
-  # Level 1 takes 83 ticks of held red. A frame after a stall of more than
-  # 200 ms runs no tick, so on a loaded machine the hold lasts at least 100
-  # frames as well as 2.4 s (30 s at most).
-  local first waited=0
-  swaps
-  first=$SWAPS
-  xdotool keydown Shift_L
-  settle 2400 || { xdotool keyup Shift_L; return 1; }
-  while swaps && [ $((SWAPS - first)) -lt 100 ] && [ $waited -lt 140 ]; do
-    settle 200 || { xdotool keyup Shift_L; return 1; }
-    waited=$((waited + 1))
-  done
-  xdotool keyup Shift_L
+  # Level 1 takes 83 ticks of held red. Every frame runs at least one tick
+  # (none only after a stall of more than 200 ms), so 150 frames are plenty.
+  gd_hold Shift_L 150 || return 1
   tap Return || return 1             # completed: best time, next level
   tap Escape || return 1             # list
   tap Escape || return 1             # main menu
@@ -190,23 +97,9 @@ drive() {
   xdotool key Escape                 # ends the game
 }
 
-# Waits (10 s at most) for the game's end; sets status.
+# Waits (10 s at most) for the game's end; sets GD_STATUS.
 ended() {
-  local until
-  now
-  until=$((NOW + 10000))
-  while alive && [ "$NOW" -lt $until ]; do
-    sleep 0.05
-    now
-  done
-  if alive; then
-    why="no end within 10 s of the quitting key"
-    return 1
-  fi
-  wait "$pid"
-  status=$?
-  pid=
-  return 0
+  gd_wait_end 10 || { GD_WHY="no end within 10 s of the quitting key"; return 1; }
 }
 
 files_checked=0
@@ -231,8 +124,8 @@ run=0
 report_failure() {
   local name=$1
   failed+=("$name")
-  echo "FAIL [$name]: $why"
-  [ -s "$tmp/stderr" ] && { echo "  standard error:"; head -n 20 "$tmp/stderr" | sed 's/^/    /'; }
+  echo "FAIL [$name]: $GD_WHY"
+  [ -s "$GD_STDERR" ] && { echo "  standard error:"; head -n 20 "$GD_STDERR" | sed 's/^/    /'; }
   # Keep the broken folder for a look.
   local keep
   keep=/tmp/zk-fault-failed-$(echo "$name" | tr -c 'A-Za-z0-9._-' '_')
@@ -244,21 +137,19 @@ report_failure() {
 run_case() {
   local file=$1 how=$2 name="$1:$2"
   run=$((run + 1))
-  why=
+  GD_WHY=
   make_game
   corrupt "$file" "$how"
   start
-  if ! window_up; then
-    if [ -z "$why" ]; then
-      wait "$pid"
-      status=$?
-      pid=
+  if ! gd_wait_window; then
+    if [ -z "$GD_WHY" ]; then
+      status=$GD_STATUS
       if [ "$file" = menu.dat ] && [ "$how" = missing ] && [ $status -eq 255 ] &&
-        grep -q "Error reading from stream" "$tmp/stderr"; then
+        grep -q "Error reading from stream" "$GD_STDERR"; then
         echo "ok   [$name] start-up ends with the stream-read error (255), as designed"
         return 0
       fi
-      why="the game ended at start-up with status $status"
+      GD_WHY="the game ended at start-up with status $status"
     fi
     report_failure "$name"
     return 1
@@ -267,13 +158,13 @@ run_case() {
     report_failure "$name"
     return 1
   fi
-  if [ $status -ne 0 ]; then
-    why="the game ended with status $status"
+  if [ "$GD_STATUS" -ne 0 ]; then
+    GD_WHY="the game ended with status $GD_STATUS"
     report_failure "$name"
     return 1
   fi
-  whole_best || { why="lvl/best.dat is not whole: $(od -c "$game/lvl/best.dat" | head -n 5)"; report_failure "$name"; return 1; }
-  whole_settings || { why="settings.dat is not whole: $(od -c "$game/settings.dat" | head -n 5)"; report_failure "$name"; return 1; }
+  whole_best || { GD_WHY="lvl/best.dat is not whole: $(od -c "$game/lvl/best.dat" | head -n 5)"; report_failure "$name"; return 1; }
+  whole_settings || { GD_WHY="settings.dat is not whole: $(od -c "$game/settings.dat" | head -n 5)"; report_failure "$name"; return 1; }
   # Where the broken file cannot change the keys or the first level, the walk
   # must have completed it and saved the settings.
   local completed=
@@ -281,44 +172,44 @@ run_case() {
     local t
     t=$(tr -d '\r' < "$game/lvl/best.dat" 2>/dev/null | sed -n 's/^01 Zieh > //p')
     if [ -z "$t" ] || [ "$t" -lt 50 ] || [ "$t" -gt 250 ]; then
-      why="level 1 was not completed (best.dat: $(tr -d '\r' < "$game/lvl/best.dat" 2>/dev/null | tr '\n' ';'))"
+      GD_WHY="level 1 was not completed (best.dat: $(tr -d '\r' < "$game/lvl/best.dat" 2>/dev/null | tr '\n' ';'))"
       report_failure "$name"
       return 1
     fi
     completed=" level 1 in $t ticks,"
     if [ "$file" != settings.dat ] && ! cmp -s "$game/settings.dat" <(printf '%s' "$settings_new"); then
-      why="the settings were not saved as set: $(tr '\r\n' '  ' < "$game/settings.dat")"
+      GD_WHY="the settings were not saved as set: $(tr '\r\n' '  ' < "$game/settings.dat")"
       report_failure "$name"
       return 1
     fi
   fi
   local left
   left=$(find "$game" -name '*.dat.??????' | wc -l)
-  [ "$left" -eq 0 ] || { why="$left temporary files left by saves"; report_failure "$name"; return 1; }
+  [ "$left" -eq 0 ] || { GD_WHY="$left temporary files left by saves"; report_failure "$name"; return 1; }
   echo "ok   [$name]$completed files whole"
 }
 
 run_read_only() {
   local name=read-only
   run=$((run + 1))
-  why=
+  GD_WHY=
   make_game
   chmod -R a-w "$game"
   local user=
   [ "$(id -u)" -eq 0 ] && user=nobody
   start $user
-  if ! window_up || ! drive || ! ended; then
-    [ -n "$why" ] || why="the game ended at start-up"
+  if ! gd_wait_window || ! drive || ! ended; then
+    [ -n "$GD_WHY" ] || GD_WHY="the game ended at start-up"
     report_failure "$name"
     return 1
   fi
-  [ $status -eq 0 ] || { why="the game ended with status $status"; report_failure "$name"; return 1; }
+  [ "$GD_STATUS" -eq 0 ] || { GD_WHY="the game ended with status $GD_STATUS"; report_failure "$name"; return 1; }
   files_checked=$((files_checked + 2))
-  cmp -s "$game/lvl/best.dat" <(printf '%s' "$best_old") || { why="lvl/best.dat changed"; report_failure "$name"; return 1; }
-  cmp -s "$game/settings.dat" <(printf '%s' "$settings_old") || { why="settings.dat changed"; report_failure "$name"; return 1; }
-  grep -q "cannot save lvl/best.dat" "$tmp/stderr" && grep -q "cannot save settings.dat" "$tmp/stderr" ||
-    { why="no message for the failed saves"; report_failure "$name"; return 1; }
-  [ "$(grep -c "cannot save" "$tmp/stderr")" -eq 2 ] || { why="not one line per failed save"; report_failure "$name"; return 1; }
+  cmp -s "$game/lvl/best.dat" <(printf '%s' "$best_old") || { GD_WHY="lvl/best.dat changed"; report_failure "$name"; return 1; }
+  cmp -s "$game/settings.dat" <(printf '%s' "$settings_old") || { GD_WHY="settings.dat changed"; report_failure "$name"; return 1; }
+  grep -q "cannot save lvl/best.dat" "$GD_STDERR" && grep -q "cannot save settings.dat" "$GD_STDERR" ||
+    { GD_WHY="no message for the failed saves"; report_failure "$name"; return 1; }
+  [ "$(grep -c "cannot save" "$GD_STDERR")" -eq 2 ] || { GD_WHY="not one line per failed save"; report_failure "$name"; return 1; }
   echo "ok   [$name] played; both saves failed with one line each; old files kept"
 }
 

@@ -1,0 +1,40 @@
+# shellcheck shell=bash
+# Configures and builds the game's build folders the same way for every
+# script: ./play, ./check and the scripts in scripts/ source this file. The
+# folder's name says what kind of build it is:
+#   build           Release (./play, ./check, and every script that needs the game or its tools)
+#   build-asan      RelWithDebInfo with AddressSanitizer + UndefinedBehaviorSanitizer (./check)
+#   build-valgrind  RelWithDebInfo without sanitizers (scripts/valgrind-playthrough)
+#   build-fuzz      RelWithDebInfo with clang and the libFuzzer targets (scripts/fuzz)
+# ZK_JOBS sets the parallel build jobs (default: the number of cores).
+
+zk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# zk_configure DIR [CMAKE_OPTION...]: configures DIR (below the source
+# folder) for its kind, with the options given added; quiet unless it fails.
+zk_configure() {
+  local dir=$1 cc=() options=()
+  shift
+  case ${dir%/} in
+    build) options=(-DCMAKE_BUILD_TYPE=Release) ;;
+    build-asan) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_SANITIZE=ON) ;;
+    build-valgrind) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_SANITIZE=OFF) ;;
+    build-fuzz)
+      cc=(CC=clang CXX=clang++)
+      options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_FUZZ=ON) ;;
+    *) echo "zk_configure: no build kind for the folder $dir" >&2; return 2 ;;
+  esac
+  (cd "$zk_root" && env "${cc[@]}" cmake -S . -B "$dir" "${options[@]}" "$@" >/dev/null)
+}
+
+# zk_build DIR [TARGET...]: configures DIR as zk_configure does when it has
+# no CMakeCache.txt yet, then builds the targets (everything when none).
+zk_build() {
+  local dir=$1 targets=()
+  shift
+  if [ ! -f "$zk_root/$dir/CMakeCache.txt" ]; then
+    zk_configure "$dir" || return
+  fi
+  [ $# -eq 0 ] || targets=(--target "$@")
+  cmake --build "$zk_root/$dir" -j"${ZK_JOBS:-$(nproc)}" "${targets[@]}"
+}
