@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "app/player_files.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "text/file.h"
 
@@ -21,6 +22,8 @@ int main() {
                  std::strerror(data.error));
     return 1;
   }
+  // An installed tree's data is shared: the player's files go elsewhere.
+  zk::InstalledData = data.installed;
   try {
     zk::SdlBackend backend;
     return zk::ProgramInit();

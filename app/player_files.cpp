@@ -34,10 +34,10 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A file the player may own: in the data folder when it can be written,
-// else below the XDG base folder of variable (default HOME/fallback).
+// A file the player may own: in a portable data folder, else below the XDG
+// base folder of variable (default HOME/fallback).
 PlayerFile Locate(const std::string& shipped, const char* variable, const char* fallback) {
-  if (DataFolderWritable()) return {shipped, shipped, variable};
+  if (PortableDataFolder()) return {shipped, shipped, variable};
   const std::string base = XdgBase(variable, fallback);
   return {shipped, base.empty() ? "" : Join(base, "zugkraft/" + shipped), variable};
 }
@@ -60,6 +60,8 @@ bool DataFolderWritable() {
   return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
 }
 
+bool PortableDataFolder() { return !InstalledData && DataFolderWritable(); }
+
 std::string XdgBase(const char* variable, const char* fallback) {
   if (std::string set = AbsoluteFolder(std::getenv(variable)); !set.empty()) return set;
   const std::string home = AbsoluteFolder(std::getenv("HOME"));
@@ -81,8 +83,8 @@ std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
 bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
   if (file.own.empty()) {
     std::fprintf(stderr,
-                 "Zugkraft: cannot save %s: the data folder is read-only and neither HOME nor %s names "
-                 "an absolute folder for the player's files\n",
+                 "Zugkraft: cannot save %s: neither HOME nor %s names an absolute folder for the "
+                 "player's files\n",
                  file.shipped.c_str(), file.variable);
     return false;
   }
@@ -95,7 +97,7 @@ bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
 }
 
 std::string PlayerLevelFolder() {
-  if (DataFolderWritable()) return {};
+  if (PortableDataFolder()) return {};
   const std::string base = XdgBase(kDataHome, ".local/share");
   return base.empty() ? "" : Join(base, "zugkraft/lvl");
 }

@@ -1,6 +1,6 @@
 // Where the player's own files are: settings.dat, lvl/best.dat and the levels
 // the player adds. A data folder the game can write (the build tree, a
-// portable folder) keeps all of them; a read-only one (an installed copy)
+// portable folder) keeps all of them; a read-only one, or an installed tree's,
 // leaves them to the player's XDG folders. Worked out anew at every load and
 // save from the working directory (the data folder) and the environment.
 // Depends on text/ (streams, the atomic save) and POSIX.
@@ -15,9 +15,18 @@
 
 namespace zk {
 
+// The data folder is an installed tree's (../share/zugkraft beside the
+// program), set at start: its player's files go to the XDG folders even
+// where it can be written (by root, or installed below HOME), so that a new
+// install never meets them there.
+inline bool InstalledData = false;
+
 // The data folder (the working directory) takes new files. A folder without
 // any write bit counts as read-only also for root, who could write it anyway.
 bool DataFolderWritable();
+// The player's files stay in the data folder: it is the program's own
+// folder (the build tree, a portable folder), and it is writable.
+bool PortableDataFolder();
 
 // An XDG base folder: the variable's value when it is an absolute path, else
 // HOME followed by "/" and fallback; "" when that needs HOME and HOME is
@@ -44,8 +53,8 @@ std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file);
 // result is false; a save never goes to another place instead.
 bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines);
 
-// The player's own level folder, $XDG_DATA_HOME/zugkraft/lvl; "" beside the
-// program (a writable data folder) and without a base folder.
+// The player's own level folder, $XDG_DATA_HOME/zugkraft/lvl; "" for a
+// portable data folder and without an XDG folder.
 std::string PlayerLevelFolder();
 
 // An entry of a level folder, as the level list tries it.

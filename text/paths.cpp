@@ -115,6 +115,7 @@ DataFolder FindDataFolder(const std::string& program_folder, std::string_view in
     struct stat st;
     if (::stat((candidate + "/gfx").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       data.path = candidate;
+      data.installed = data.looked.size() > 1;
       break;
     }
   }

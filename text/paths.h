@@ -52,6 +52,7 @@ std::vector<Str> ListDir(const Str& path);
 struct DataFolder {
   std::string path;                 // the folder found, absolute; "" when none
   std::vector<std::string> looked;  // the folders tried, in order
+  bool installed = false;           // path is the installed tree's, not the program's own folder
   int error = 0;                    // errno of entering path (EnterDataFolder), 0 when it worked
 };
 

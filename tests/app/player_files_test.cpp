@@ -137,6 +137,24 @@ TEST_F(PlayerFilesTest, WritableDataFolderKeepsEverythingBesideTheProgram) {
       << "nothing written outside the data folder";
 }
 
+// An installed tree's data folder leaves the player's files to the XDG
+// folders also where it can be written (by root, or installed below HOME).
+TEST_F(PlayerFilesTest, InstalledTreeUsesThePlayersFoldersEvenWhenWritable) {
+  InstalledData = true;
+  EXPECT_TRUE(DataFolderWritable());
+  EXPECT_FALSE(PortableDataFolder());
+  Se::Ld();
+  Se::Sv();
+  Le::Ld();
+  Le::LdB();
+  Le::SvB();
+  EXPECT_EQ(FilesInHome(),
+            (std::vector<std::string>{".config/zugkraft/settings.dat", ".local/share/zugkraft/lvl/best.dat"}));
+  EXPECT_EQ(home_.Read(".local/share/zugkraft/lvl/best.dat"), "a > 12\r\nc > 30\r\n");
+  ResetProgramState();
+  EXPECT_FALSE(InstalledData);
+}
+
 // A read-only data folder: the first start reads the shipped files and
 // copies nothing; the first save makes the player's folders (0700) and
 // writes there; from then on the player's copies are read.

@@ -157,6 +157,7 @@ TEST_F(DirTest, DataFolderTable) {
     for (const std::string& f : c.files) root.Write(f, "x");
     const DataFolder data = FindDataFolder(root.OsPath("bin"), "../share/zugkraft");
     EXPECT_EQ(data.path, c.found.empty() ? "" : root.OsPath(c.found)) << c.what;
+    EXPECT_EQ(data.installed, c.found == "share/zugkraft") << c.what;
     EXPECT_EQ(data.looked.size(), c.found == "bin" ? 1u : 2u) << c.what;
     EXPECT_EQ(LookedIn(data).find(root.OsPath("bin")), 0u) << c.what;
     if (c.found.empty()) {
