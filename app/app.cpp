@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/menu.h"
+#include "app/player_files.h"
 #include "app/settings.h"
 #include "app/sound.h"
 #include "platform/audio/driver.h"
@@ -47,6 +48,7 @@ void ResetProgramState() {
   Ga::Reset();
   Mn::Reset();
   Bg::Reset();
+  InstalledData = false;
   A::Screens = A::kDefaultScreens;
   SaveStepHook = nullptr;
   ResetWorldState();

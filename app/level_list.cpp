@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "app/game_screen.h"
 #include "app/globals.h"
+#include "app/player_files.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/file.h"
 #include "text/font.h"
-#include "text/save_file.h"
 
 namespace zk {
 namespace {
@@ -51,9 +52,18 @@ int Le::Ld() {
   // Every entry is tried; the best-times file and sub-folders are not levels.
   // Entries are opened by the bytes the listing gave: a backslash in them is
   // part of the name, and a name that is no valid UTF-8 is still found.
-  for (const std::string& entry : ListDirOs(u"lvl/")) {
-    std::unique_ptr<TL> level = TL::LdOs("lvl/" + entry);
-    if (level) Levels.push_back(std::move(level));
+  std::vector<bool> own;
+  std::set<Str> own_names;
+  for (const LevelFile& file : LevelFiles()) {
+    std::unique_ptr<TL> level = TL::LdOs(file.path);
+    if (!level) continue;
+    if (file.own) own_names.insert(level->n);
+    own.push_back(file.own);
+    Levels.push_back(std::move(level));
+  }
+  // A level of the player's own replaces a shipped level of the same name.
+  for (std::size_t i = Levels.size(); i-- > 0;) {
+    if (!own[i] && own_names.count(Levels[i]->n)) Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
   }
   // A list rebuilt with fewer levels must not leave the selection past its end.
   if (LvlSel < 0 || static_cast<std::size_t>(LvlSel) >= Levels.size()) LvlSel = 0;
@@ -64,7 +74,7 @@ int Le::LdB() {
   Unlisted.clear();
   std::vector<std::optional<Str>> stored;
   for (const auto& level : Levels) stored.push_back(StoredName(level->n));
-  if (std::unique_ptr<Stream> file = Stream::OpenRead(u"lvl/best.dat")) {
+  if (std::unique_ptr<Stream> file = OpenPlayerFile(BestTimesFile())) {
     while (!file->Eof()) {
       const Str line = file->ReadLine();
       // The last " > ": a name may hold the separator, the number never does.
@@ -108,7 +118,7 @@ int Le::SvB() {
                  Shown(level->n).c_str());
   }
   lines.insert(lines.end(), Unlisted.begin(), Unlisted.end());
-  SaveLines(u"lvl/best.dat", lines);
+  SavePlayerFile(BestTimesFile(), lines);
   return 0;
 }
 

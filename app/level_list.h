@@ -1,5 +1,6 @@
-// The level list: every level of lvl/ in name order, the selected one, their
-// best times (lvl/best.dat), and the level list screen (screen 2).
+// The level list: every level of lvl/ and of the player's own level folder in
+// name order, the selected one, their best times (lvl/best.dat), and the level
+// list screen (screen 2). Where the player's files are: app/player_files.h.
 #pragma once
 
 #include <map>
@@ -12,7 +13,7 @@ namespace zk {
 
 class Le {
  public:
-  static int Ld();   // builds Levels from lvl/
+  static int Ld();   // builds Levels from lvl/ and the player's level folder
   static int LdB();  // reads lvl/best.dat into the levels' best times
   static int SvB();  // rewrites lvl/best.dat (atomically) from Levels, then Unlisted
   static int Do();   // one frame of the level list screen

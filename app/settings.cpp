@@ -3,12 +3,12 @@
 
 #include "app/globals.h"
 #include "app/menu.h"
+#include "app/player_files.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/file.h"
 #include "text/font.h"
 #include "text/key_names.h"
-#include "text/save_file.h"
 
 namespace zk {
 namespace {
@@ -96,7 +96,7 @@ void WaitForKey() {
 }  // namespace
 
 int Se::Ld() {
-  std::unique_ptr<Stream> file = Stream::OpenRead(u"settings.dat");
+  std::unique_ptr<Stream> file = OpenPlayerFile(SettingsFile());
   if (file) {
     // Reading past the end gives empty lines, which read as 0.
     KeyFile = file->ReadLine();
@@ -119,8 +119,8 @@ int Se::Ld() {
 }
 
 int Se::Sv() {
-  SaveLines(u"settings.dat", {KeyFile, IntToStr(VolMusic), IntToStr(VolFx), IntToStr(KeyRed),
-                              IntToStr(KeyBlue), IntToStr(KeyBonus)});
+  SavePlayerFile(SettingsFile(), {KeyFile, IntToStr(VolMusic), IntToStr(VolFx), IntToStr(KeyRed),
+                                  IntToStr(KeyBlue), IntToStr(KeyBonus)});
   return 0;
 }
 

@@ -9,8 +9,8 @@ namespace zk {
 
 class Se {
  public:
-  static int Ld();  // reads settings.dat, then the key names of KeyFile
-  static int Sv();  // rewrites settings.dat (atomically)
+  static int Ld();  // reads settings.dat (the player's, else the shipped one), then the key names of KeyFile
+  static int Sv();  // rewrites the player's settings.dat (atomically)
   static int Do();  // one frame of the settings screen
   // One row: label ending at x 360, value starting at x 440.
   static int Btn(const Str& label, const Str& value, int y, int selected);

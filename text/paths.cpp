@@ -1,6 +1,7 @@
 // Path conversion and stripping, file type and directory listing over POSIX
-// stat/opendir. Paths go to the OS as UTF-8; names from the OS are decoded
-// from UTF-8, with single Latin-1 codes for bytes that are no valid UTF-8.
+// stat/opendir, and finding the data folder. Paths go to the OS as UTF-8;
+// names from the OS are decoded from UTF-8, with single Latin-1 codes for
+// bytes that are no valid UTF-8.
 #include "text/paths.h"
 
 #include <dirent.h>
@@ -8,7 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+// The data folder of an installed copy, relative to the program's folder;
+// the build works it out from its install layout.
+#ifndef ZK_INSTALLED_DATA
+#define ZK_INSTALLED_DATA "../share/zugkraft"
+#endif
 
 namespace zk {
 
@@ -68,10 +77,13 @@ int FileType(const Str& path) {
 }
 
 std::vector<std::string> ListDirOs(const Str& path) {
-  std::vector<std::string> names;
   const auto os = OsPath(path);
-  if (!os) return names;
-  DIR* dir = ::opendir(os->c_str());
+  return os ? ListDirOsPath(*os) : std::vector<std::string>();
+}
+
+std::vector<std::string> ListDirOsPath(const std::string& os_path) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(os_path.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
     const char* name = entry->d_name;
@@ -91,7 +103,26 @@ std::vector<Str> ListDir(const Str& path) {
   return names;
 }
 
-std::string EnterProgramFolder() {
+DataFolder FindDataFolder(const std::string& program_folder, std::string_view installed_relative) {
+  DataFolder data;
+  if (program_folder.empty()) return data;
+  const std::filesystem::path own(program_folder);
+  for (const std::filesystem::path& folder : {own, (own / installed_relative).lexically_normal()}) {
+    std::string candidate = folder.string();
+    // lexically_normal keeps a trailing "/" of ".." steps; the messages read better without.
+    if (candidate.size() > 1 && candidate.back() == '/') candidate.pop_back();
+    data.looked.push_back(candidate);
+    struct stat st;
+    if (::stat((candidate + "/gfx").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      data.path = candidate;
+      data.installed = data.looked.size() > 1;
+      break;
+    }
+  }
+  return data;
+}
+
+std::string ProgramFolder() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return {};
@@ -99,7 +130,20 @@ std::string EnterProgramFolder() {
   const std::size_t slash = folder.rfind('/');
   if (slash == std::string::npos) return {};
   folder.resize(slash == 0 ? 1 : slash);
-  return chdir(folder.c_str()) == 0 ? folder : std::string();
+  return folder;
+}
+
+DataFolder EnterDataFolder() {
+  DataFolder data = FindDataFolder(ProgramFolder(), ZK_INSTALLED_DATA);
+  if (!data.path.empty() && chdir(data.path.c_str()) != 0) data.error = errno;
+  return data;
+}
+
+std::string LookedIn(const DataFolder& data) {
+  if (data.looked.empty()) return "(the program's own folder is unknown)";
+  std::string out;
+  for (const std::string& folder : data.looked) out += (out.empty() ? "" : " or ") + folder;
+  return out;
 }
 
 }  // namespace zk

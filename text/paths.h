@@ -1,6 +1,6 @@
 // Paths of the game's files: conversion to the OS form, cutting off the
-// directory and extension, asking what is at a path, listing a directory.
-// File names on the OS side are UTF-8. Depends on text/str.h and POSIX
+// directory and extension, asking what is at a path, listing a directory,
+// finding the game's data folder. File names on the OS side are UTF-8. Depends on text/str.h and POSIX
 // (stat, opendir).
 #pragma once
 
@@ -42,12 +42,39 @@ int FileType(const Str& path);
 // empty list. Open an entry by these bytes: a name decoded with the Latin-1
 // fallback does not always encode back to them.
 std::vector<std::string> ListDirOs(const Str& path);
+// ListDirOs of a folder named in the OS's bytes, opened exactly as given.
+std::vector<std::string> ListDirOsPath(const std::string& os_path);
 // The names of ListDirOs, in its order, decoded by FromUtf8.
 std::vector<Str> ListDir(const Str& path);
 
-// Makes the folder of the running program the working directory, so that the
-// game and its tools find their files whatever folder they were started
-// from. Returns that folder, or an empty string when it cannot be entered.
-std::string EnterProgramFolder();
+// The game's data folder (pictures, sounds, levels, texts) and how it was
+// looked for.
+struct DataFolder {
+  std::string path;                 // the folder found, absolute; "" when none
+  std::vector<std::string> looked;  // the folders tried, in order
+  bool installed = false;           // path is the installed tree's, not the program's own folder
+  int error = 0;                    // errno of entering path (EnterDataFolder), 0 when it worked
+};
+
+// Where the data of a program in program_folder lies: that folder itself
+// when it holds a gfx/ folder (the build tree, a portable folder), else
+// program_folder/installed_relative when that one does (an installed copy:
+// "../share/zugkraft" from "bin/", wherever the tree was installed or
+// unpacked). A folder counts as the data folder by its gfx/ alone, so that a
+// missing or broken data file is still reported by the game as such.
+DataFolder FindDataFolder(const std::string& program_folder, std::string_view installed_relative);
+
+// The folder of the running program, symbolic links resolved; "" when the
+// system does not tell.
+std::string ProgramFolder();
+
+// FindDataFolder for the running program with the relative path of this
+// build's install layout, made the working directory, so that the game and
+// its tools open every file by its path relative to that folder. On failure
+// path is "" (nothing found) or error is set (found, but not entered).
+DataFolder EnterDataFolder();
+
+// "A or B": the folders that were looked in, for a message.
+std::string LookedIn(const DataFolder& data);
 
 }  // namespace zk

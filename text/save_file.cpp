@@ -187,17 +187,22 @@ bool SaveFile(const std::string& os_path, std::string_view bytes, mode_t new_mod
 }
 
 bool SaveLines(const Str& path, const std::vector<Str>& lines) {
+  if (const auto os = OsPath(path)) return SaveLinesOs(*os, lines);
+  SayNotSaved(NativePath(path), {"path", EINVAL});
+  return false;
+}
+
+bool SaveLinesOs(const std::string& os_path, const std::vector<Str>& lines) {
   std::string bytes;
   for (const Str& line : lines) bytes += ToBytes(line) + "\r\n";
   SaveFailure why;
-  if (const auto os = OsPath(path)) {
-    if (SaveFile(*os, bytes, 0644, &why)) return true;
-  } else {
-    why = {"path", EINVAL};
-  }
-  std::fprintf(stderr, "Zugkraft: cannot save %s (%s: %s)\n", NativePath(path).c_str(), why.step,
-               std::strerror(why.error));
+  if (SaveFile(os_path, bytes, 0644, &why)) return true;
+  SayNotSaved(os_path, why);
   return false;
+}
+
+void SayNotSaved(const std::string& os_path, const SaveFailure& why) {
+  std::fprintf(stderr, "Zugkraft: cannot save %s (%s: %s)\n", os_path.c_str(), why.step, std::strerror(why.error));
 }
 
 }  // namespace zk

@@ -16,8 +16,8 @@
 namespace zk {
 
 // Why a save failed: the step that failed ("link", "not writable",
-// "temporary file", "write", "rename", "open", "read", "path") and the errno
-// it left.
+// "temporary file", "write", "rename", "open", "read", "path"; the game's
+// player files add "making its folder") and the errno it left.
 struct SaveFailure {
   const char* step = "";
   int error = 0;
@@ -40,6 +40,11 @@ bool SaveFile(const std::string& os_path, std::string_view bytes, mode_t new_mod
 // a path that holds a zero byte, one line on standard error says why, and
 // the result is false.
 bool SaveLines(const Str& path, const std::vector<Str>& lines);
+// SaveLines to a path in the OS's bytes, used as it is.
+bool SaveLinesOs(const std::string& os_path, const std::vector<Str>& lines);
+// The one line on standard error for a save that failed:
+// "Zugkraft: cannot save PATH (STEP: REASON)".
+void SayNotSaved(const std::string& os_path, const SaveFailure& why);
 
 // Called after each step of a save through a temporary file (1 written,
 // 2 flushed to disk, 3 closed, 4 renamed over the old file); tests stop a

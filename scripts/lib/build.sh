@@ -6,7 +6,10 @@
 #   build-asan      RelWithDebInfo with AddressSanitizer + UndefinedBehaviorSanitizer (./check)
 #   build-valgrind  RelWithDebInfo without sanitizers (scripts/valgrind-playthrough)
 #   build-fuzz      RelWithDebInfo with clang and the libFuzzer targets (scripts/fuzz)
-# ZK_JOBS sets the parallel build jobs (default: the number of cores).
+# Scripts build with the tests, benchmarks and asset generators on
+# (ZK_TESTS); ./play configures a new build/ without them (ZK_TESTS=OFF), and
+# a script that needs more than the game and the level tool turns them on
+# there. ZK_JOBS sets the parallel build jobs (default: the number of cores).
 
 zk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -16,9 +19,9 @@ zk_configure() {
   local dir=$1 cc=() options=()
   shift
   case ${dir%/} in
-    build) options=(-DCMAKE_BUILD_TYPE=Release) ;;
-    build-asan) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_SANITIZE=ON) ;;
-    build-valgrind) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_SANITIZE=OFF) ;;
+    build) options=(-DCMAKE_BUILD_TYPE=Release -DZK_TESTS=ON -DZK_ASSET_TOOLS=ON) ;;
+    build-asan) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_SANITIZE=ON -DZK_TESTS=ON -DZK_ASSET_TOOLS=ON) ;;
+    build-valgrind) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_SANITIZE=OFF -DZK_TESTS=ON -DZK_ASSET_TOOLS=ON) ;;
     build-fuzz)
       cc=(CC=clang CXX=clang++)
       options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_FUZZ=ON) ;;
@@ -28,12 +31,22 @@ zk_configure() {
 }
 
 # zk_build DIR [TARGET...]: configures DIR as zk_configure does when it has
-# no CMakeCache.txt yet, then builds the targets (everything when none).
+# no CMakeCache.txt yet, or when it was configured without the tests and
+# more than the game, the level tool and the asset generators is asked
+# for; then builds the
+# targets (everything when none).
 zk_build() {
-  local dir=$1 targets=()
+  local dir=$1 targets=() t more=0
   shift
+  [ $# -gt 0 ] || more=1
+  for t in "$@"; do
+    case $t in zugkraft | zugkraft-lvl | zk-gen-*) ;; *) more=1 ;; esac
+  done
   if [ ! -f "$zk_root/$dir/CMakeCache.txt" ]; then
     zk_configure "$dir" || return
+  elif [ $more -eq 1 ] && grep -q '^ZK_TESTS:BOOL=OFF' "$zk_root/$dir/CMakeCache.txt"; then
+    "$zk_root/scripts/install-deps" test || return
+    zk_configure "$dir" -DZK_TESTS=ON -DZK_ASSET_TOOLS=ON || return
   fi
   [ $# -eq 0 ] || targets=(--target "$@")
   cmake --build "$zk_root/$dir" -j"${ZK_JOBS:-$(nproc)}" "${targets[@]}"

@@ -47,7 +47,7 @@ validate)
   status=0
   out=$(appstreamcli validate --no-net "$meta" 2>&1) || status=$?
   echo "$out" | sed 's/^/     /'
-  if [ $status -ne 0 ] || echo "$out" | grep -Eq '^ *[EW]: '; then fail "appstreamcli validate (status $status)"; fi
+  if [ $status -ne 0 ] || grep -Eq '^ *[EW]: ' <<<"$out"; then fail "appstreamcli validate (status $status)"; fi
   expect "entry's Icon" "$(entry_key Icon)" "$id"
   expect "entry's StartupWMClass (the window's class)" "$(entry_key StartupWMClass)" "$id"
   expect "entry's Exec" "$(entry_key Exec)" zugkraft
@@ -99,7 +99,7 @@ man)
   [ -n "$words" ] || fail "no commands in zugkraft-lvl --help"
   for w in $words; do
     # A command or option is documented where a bold line starts with it (its own .TP item).
-    if echo "$page" | grep -Eq -- "^\.(B|BI|BR) $w( |\$)"; then
+    if grep -Eq -- "^\.(B|BI|BR) $w( |\$)" <<<"$page"; then
       echo "ok   zugkraft-lvl.1 documents $w"
     else
       fail "zugkraft-lvl.1 does not document $w"
@@ -124,7 +124,7 @@ install)
   status=0
   out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) || status=$?
   echo "$out" | sed 's/^/     /'
-  if [ $status -ne 0 ] || echo "$out" | grep -Eq '^ *[EW]: '; then fail "appstreamcli validate-tree (status $status)"; fi
+  if [ $status -ne 0 ] || grep -Eq '^ *[EW]: ' <<<"$out"; then fail "appstreamcli validate-tree (status $status)"; fi
   ;;
 *)
   echo "usage: desktop_files_test.sh validate|release|icons|man|install SOURCE_DIR BUILD_DIR VERSION [LEVEL_TOOL]"

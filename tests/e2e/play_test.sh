@@ -49,10 +49,10 @@ gd_wait_end || fail "$GD_WHY"
 
 best=$(tr -d '\r' < "$GD_GAME/lvl/best.dat")
 echo "best.dat: $best" | tr '\n' ' '; echo
-echo "$best" | grep -Eq '^01 Zieh > [0-9]+$' || fail "no best time for level 1"
+grep -Eq '^01 Zieh > [0-9]+$' <<<"$best" || fail "no best time for level 1"
 time=$(echo "$best" | sed -n 's/^01 Zieh > //p')
 if [ "$time" -le 50 ] || [ "$time" -ge 250 ]; then fail "odd best time $time"; fi
-echo "$best" | grep -qx '02 Wand > 0' || fail "level 2 must have no time"
+grep -qx '02 Wand > 0' <<<"$best" || fail "level 2 must have no time"
 [ "$(grep -c $'\r$' "$GD_GAME/lvl/best.dat")" -eq 2 ] || fail "best.dat lines must end in CR LF"
 
 failed=0

@@ -11,14 +11,18 @@
 # scripts/lib/game-driver.sh counts them), and that lvl/best.dat and settings.dat are whole
 # afterwards; where the broken file cannot matter to them, that the level was
 # completed and the settings were saved. A missing menu.dat ends start-up
-# with the stream-read error and exit code 255, as designed. One more case
-# runs the game in a read-only game folder: it plays, each save fails with a
-# line on standard error, and the old files stay.
+# with the stream-read error and exit code 255, as designed. Two more cases
+# run the game with read-only data, whose player's files belong in the XDG
+# folders: "read-only", a read-only game folder and a HOME that does not
+# exist: it plays, each save fails with a line on standard error, and the
+# old files stay; "installed", an installed tree (bin/, share/zugkraft/
+# read-only) and a HOME of its own: it plays, and the saves land in HOME's
+# ~/.config/zugkraft/ and ~/.local/share/zugkraft/lvl/.
 #
 # Usage: fault_test.sh BIN_DIR SOURCE_DIR [some|all|CASE...]
 #   some (default): a few representative cases (CTest); all: every file in
-#   every way; CASE: "FILE:HOW" (HOW missing|empty|truncated|random) or
-#   "read-only". Needs a display (run it under xvfb-run).
+#   every way; CASE: "FILE:HOW" (HOW missing|empty|truncated|random),
+#   "read-only" or "installed". Needs a display (run it under xvfb-run).
 set -uo pipefail
 bin=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -52,16 +56,20 @@ corrupt() {
   esac
 }
 
-# start [user]: the game in its folder, its frames counted.
+# start [user [home [program]]]: the game (default: the one in its folder)
+# with its frames counted, as user (when given) and with HOME (default: the
+# caller's) and no XDG_CONFIG_HOME or XDG_DATA_HOME.
 start() {
+  local program=${3:-$game/zugkraft}
+  local env=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="${2:-${HOME:-}}")
   if [ -n "${1:-}" ]; then
     # Root writes into read-only folders: the game runs as nobody instead.
     cp "${XAUTHORITY:-/dev/null}" "$GD_DIR/xauth" 2>/dev/null || : > "$GD_DIR/xauth"
     chmod 644 "$GD_DIR/xauth"
     gd_start setpriv --reuid=nobody --regid=nogroup --clear-groups \
-      env HOME=/nonexistent XAUTHORITY="$GD_DIR/xauth" "$game/zugkraft"
+      "${env[@]}" XAUTHORITY="$GD_DIR/xauth" "$program"
   else
-    gd_start
+    gd_start "${env[@]}" "$program"
   fi
 }
 
@@ -197,7 +205,8 @@ run_read_only() {
   chmod -R a-w "$game"
   local user=
   [ "$(id -u)" -eq 0 ] && user=nobody
-  start $user
+  # The player's files would go to the XDG folders, but HOME cannot hold them.
+  start "$user" /nonexistent
   if ! gd_wait_window || ! drive || ! ended; then
     [ -n "$GD_WHY" ] || GD_WHY="the game ended at start-up"
     report_failure "$name"
@@ -207,10 +216,55 @@ run_read_only() {
   files_checked=$((files_checked + 2))
   cmp -s "$game/lvl/best.dat" <(printf '%s' "$best_old") || { GD_WHY="lvl/best.dat changed"; report_failure "$name"; return 1; }
   cmp -s "$game/settings.dat" <(printf '%s' "$settings_old") || { GD_WHY="settings.dat changed"; report_failure "$name"; return 1; }
-  grep -q "cannot save lvl/best.dat" "$GD_STDERR" && grep -q "cannot save settings.dat" "$GD_STDERR" ||
+  grep -q "cannot save /nonexistent/.local/share/zugkraft/lvl/best.dat" "$GD_STDERR" &&
+    grep -q "cannot save /nonexistent/.config/zugkraft/settings.dat" "$GD_STDERR" ||
     { GD_WHY="no message for the failed saves"; report_failure "$name"; return 1; }
   [ "$(grep -c "cannot save" "$GD_STDERR")" -eq 2 ] || { GD_WHY="not one line per failed save"; report_failure "$name"; return 1; }
   echo "ok   [$name] played; both saves failed with one line each; old files kept"
+}
+
+# An installed tree: the game finds its read-only data in ../share/zugkraft,
+# starts from the shipped settings and best times, and saves the player's
+# copies in HOME's XDG folders.
+run_installed() {
+  local name=installed
+  run=$((run + 1))
+  GD_WHY=
+  make_game
+  local prefix=$GD_DIR/installed home=$GD_DIR/home
+  rm -rf "$prefix" "$home"
+  mkdir -p "$prefix/bin" "$prefix/share" "$home"
+  mv "$game/zugkraft" "$prefix/bin/"
+  mv "$game" "$prefix/share/zugkraft"
+  chmod -R a-w "$prefix/share/zugkraft"
+  local user=
+  if [ "$(id -u)" -eq 0 ]; then
+    user=nobody
+    chown nobody "$home"
+  fi
+  start "$user" "$home" "$prefix/bin/zugkraft"
+  if ! gd_wait_window || ! drive || ! ended; then
+    [ -n "$GD_WHY" ] || GD_WHY="the game ended at start-up"
+    report_failure "$name"
+    return 1
+  fi
+  [ "$GD_STATUS" -eq 0 ] || { GD_WHY="the game ended with status $GD_STATUS"; report_failure "$name"; return 1; }
+  local data=$prefix/share/zugkraft t
+  cmp -s "$data/lvl/best.dat" <(printf '%s' "$best_old") && cmp -s "$data/settings.dat" <(printf '%s' "$settings_old") ||
+    { GD_WHY="the installed files changed"; report_failure "$name"; return 1; }
+  files_checked=$((files_checked + 2))
+  cmp -s "$home/.config/zugkraft/settings.dat" <(printf '%s' "$settings_new") ||
+    { GD_WHY="the player's settings.dat is not as set"; report_failure "$name"; return 1; }
+  t=$(tr -d '\r' < "$home/.local/share/zugkraft/lvl/best.dat" 2>/dev/null | sed -n 's/^01 Zieh > //p')
+  if [ -z "$t" ] || [ "$t" -lt 50 ] || [ "$t" -gt 250 ] ||
+    ! grep -q $'^02 Wand > 0\r$' "$home/.local/share/zugkraft/lvl/best.dat"; then
+    GD_WHY="the player's best.dat does not hold level 1's time: $(tr '\r\n' '  ' < "$home/.local/share/zugkraft/lvl/best.dat" 2>&1)"
+    report_failure "$name"
+    return 1
+  fi
+  ! grep -q "Zugkraft:" "$GD_STDERR" || { GD_WHY="messages of the game on standard error"; report_failure "$name"; return 1; }
+  chmod -R u+w "$data"
+  echo "ok   [$name] level 1 in $t ticks; settings and best times saved in HOME's XDG folders; installed files kept"
 }
 
 all_files() {
@@ -223,21 +277,21 @@ cases=("$@")
 if [ "${cases[0]}" = some ]; then
   # A binary file read number by number, a text file the game rewrites, the
   # one file start-up cannot do without, and the read-only folder.
-  cases=("gfx/font.dat:random" "lvl/best.dat:truncated" "menu.dat:missing" read-only)
+  cases=("gfx/font.dat:random" "lvl/best.dat:truncated" "menu.dat:missing" read-only installed)
 elif [ "${cases[0]}" = all ]; then
   cases=()
   while IFS= read -r f; do
     for how in missing empty truncated random; do cases+=("$f:$how"); done
   done < <(all_files)
-  cases+=(read-only)
+  cases+=(read-only installed)
 fi
 
 for c in "${cases[@]}"; do
-  if [ "$c" = read-only ]; then
-    run_read_only
-  else
-    run_case "${c%:*}" "${c##*:}"
-  fi
+  case $c in
+    read-only) run_read_only ;;
+    installed) run_installed ;;
+    *) run_case "${c%:*}" "${c##*:}" ;;
+  esac
 done
 echo "fault_test: $run cases, ${#failed[@]} failed, $files_checked written files checked whole"
 [ ${#failed[@]} -eq 0 ] || { printf 'failed: %s\n' "${failed[@]}"; exit 1; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -131,6 +132,44 @@ TEST_F(DirTest, ListDirOfWhatIsNoDirectoryIsEmpty) {
   EXPECT_TRUE(ListDir(file).empty());
   EXPECT_TRUE(ListDir(tmp_.Path("empty")).empty());
   EXPECT_TRUE(ListDir(u"").empty());
+}
+
+// The data folder: the program's own folder when it holds gfx/ (the build
+// tree, a portable folder), else ../share/zugkraft beside it (an installed
+// copy, wherever it lies); what only looks like one (a file named gfx) is not.
+TEST_F(DirTest, DataFolderTable) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> folders;  // made below the temporary folder
+    std::vector<std::string> files;
+    std::string found;                 // relative to the temporary folder; "" none
+  };
+  const Case cases[] = {
+      {"own folder", {"bin/gfx", "share/zugkraft/gfx"}, {}, "bin"},
+      {"installed", {"bin", "share/zugkraft/gfx"}, {}, "share/zugkraft"},
+      {"own folder without gfx/, only its other files", {"bin/lvl", "share"}, {"bin/menu.dat"}, ""},
+      {"gfx is a file", {"bin", "share/zugkraft"}, {"bin/gfx", "share/zugkraft/gfx"}, ""},
+      {"nothing", {"bin"}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir root;
+    for (const std::string& f : c.folders) std::filesystem::create_directories(root.OsPath(f));
+    for (const std::string& f : c.files) root.Write(f, "x");
+    const DataFolder data = FindDataFolder(root.OsPath("bin"), "../share/zugkraft");
+    EXPECT_EQ(data.path, c.found.empty() ? "" : root.OsPath(c.found)) << c.what;
+    EXPECT_EQ(data.installed, c.found == "share/zugkraft") << c.what;
+    EXPECT_EQ(data.looked.size(), c.found == "bin" ? 1u : 2u) << c.what;
+    EXPECT_EQ(LookedIn(data).find(root.OsPath("bin")), 0u) << c.what;
+    if (c.found.empty()) {
+      EXPECT_EQ(LookedIn(data), root.OsPath("bin") + " or " + root.OsPath("share/zugkraft")) << c.what;
+    }
+  }
+  EXPECT_EQ(FindDataFolder("", "../share/zugkraft").path, "") << "the program's folder unknown";
+  // A path of another install layout, and the program at the root.
+  TempDir root;
+  std::filesystem::create_directories(root.OsPath("share/games/zugkraft/gfx"));
+  EXPECT_EQ(FindDataFolder(root.OsPath("games"), "../share/games/zugkraft").path, root.OsPath("share/games/zugkraft"));
+  EXPECT_EQ(FindDataFolder("/", "../share/zugkraft").looked, (std::vector<std::string>{"/", "/share/zugkraft"}));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ const char kUsage[] =
     "                            \"ticks red blue bonus\" (0-10, 0/1, 0/1, 0/1);\n"
     "                            \"-\" reads standard input\n"
     "  render LEVEL OUT.png      the level list's picture of the level (needs a\n"
-    "                            display; the game's gfx/ folder beside the tool)\n"
+    "                            display and the game's data, found as the game does)\n"
     "  solve LEVEL [--out FILE] [--seconds N] [--width N] [--no-bonus]\n"
     "        [--partial FILE]\n"
     "                            searches for an input that completes the level\n"

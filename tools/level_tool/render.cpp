@@ -1,8 +1,9 @@
-// Render: resolves the user's paths, enters the program's folder, opens the
+// Render: resolves the user's paths, enters the game's data folder, opens the
 // window, loads what the level list draws with, runs the background and the
 // level list screen for one frame and saves the back buffer.
 #include "tools/level_tool/render.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -49,12 +50,18 @@ int RenderLevelPicture(const std::string& level_path, const std::string& png_pat
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
   }
-  // The build puts the game's data beside the tool.
-  const std::string dir = EnterProgramFolder();
-  if (dir.empty()) {
-    err << "zugkraft-lvl: cannot enter the tool's own folder\n";
+  // The game's data folder, found as the game finds it: beside the tool in
+  // the build, ../share/zugkraft when installed.
+  const DataFolder data = EnterDataFolder();
+  if (data.path.empty()) {
+    err << "zugkraft-lvl: no data folder to draw with: no gfx/ in " << LookedIn(data) << '\n';
     return 2;
   }
+  if (data.error != 0) {
+    err << "zugkraft-lvl: cannot enter the data folder " << data.path << ": " << std::strerror(data.error) << '\n';
+    return 2;
+  }
+  const std::string& dir = data.path;
 
   SdlBackend backend;
   OpenGraphics(kFieldW, kFieldH);
@@ -62,7 +69,7 @@ int RenderLevelPicture(const std::string& level_path, const std::string& png_pat
   if (!Font || !Bg::BgTex || !TC::img) {
     DropPictures();
     err << "zugkraft-lvl: the game's pictures are missing in " << dir
-        << "/gfx (the build copies the data folder beside the tool)\n";
+        << "/gfx\n";
     return 2;
   }
 

@@ -1,0 +1,117 @@
+// The player's files beside the program or in the XDG folders, and the two
+// level folders merged into one list.
+#include "app/player_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "text/paths.h"
+#include "text/save_file.h"
+
+namespace zk {
+namespace {
+
+constexpr const char* kConfigHome = "XDG_CONFIG_HOME";
+constexpr const char* kDataHome = "XDG_DATA_HOME";
+
+// The value when it is an absolute path, without trailing slashes ("/" for
+// the root itself); "" otherwise.
+std::string AbsoluteFolder(const char* value) {
+  if (value == nullptr || value[0] != '/') return {};
+  std::string folder(value);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// folder + "/" + name, without a doubled slash after the root.
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// A file the player may own: in a portable data folder, else below the XDG
+// base folder of variable (default HOME/fallback).
+PlayerFile Locate(const std::string& shipped, const char* variable, const char* fallback) {
+  if (PortableDataFolder()) return {shipped, shipped, variable};
+  const std::string base = XdgBase(variable, fallback);
+  return {shipped, base.empty() ? "" : Join(base, "zugkraft/" + shipped), variable};
+}
+
+// Makes every missing folder on the way to the absolute path's file, each
+// with mode 0700, as the XDG base directories ask (a fresh account may have
+// no ~/.local yet).
+bool MakeFolders(const std::string& path) {
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    if (mkdir(path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DataFolderWritable() {
+  struct stat st {};
+  if (stat(".", &st) != 0 || (st.st_mode & 0222) == 0) return false;
+  return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
+}
+
+bool PortableDataFolder() { return !InstalledData && DataFolderWritable(); }
+
+std::string XdgBase(const char* variable, const char* fallback) {
+  if (std::string set = AbsoluteFolder(std::getenv(variable)); !set.empty()) return set;
+  const std::string home = AbsoluteFolder(std::getenv("HOME"));
+  return home.empty() ? "" : Join(home, fallback);
+}
+
+PlayerFile SettingsFile() { return Locate("settings.dat", kConfigHome, ".config"); }
+
+PlayerFile BestTimesFile() { return Locate("lvl/best.dat", kDataHome, ".local/share"); }
+
+std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
+  if (!file.own.empty()) {
+    if (std::unique_ptr<Stream> own = Stream::OpenReadOs(file.own)) return own;
+    if (file.own == file.shipped) return nullptr;
+  }
+  return Stream::OpenReadOs(file.shipped);
+}
+
+bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
+  if (file.own.empty()) {
+    std::fprintf(stderr,
+                 "Zugkraft: cannot save %s: neither HOME nor %s names an absolute folder for the "
+                 "player's files\n",
+                 file.shipped.c_str(), file.variable);
+    return false;
+  }
+  // Only the XDG folders are made: a data folder keeps the folders it has.
+  if (file.own != file.shipped && !MakeFolders(file.own)) {
+    SayNotSaved(file.own, {"making its folder", errno});
+    return false;
+  }
+  return SaveLinesOs(file.own, lines);
+}
+
+std::string PlayerLevelFolder() {
+  if (PortableDataFolder()) return {};
+  const std::string base = XdgBase(kDataHome, ".local/share");
+  return base.empty() ? "" : Join(base, "zugkraft/lvl");
+}
+
+std::vector<LevelFile> LevelFiles() {
+  std::vector<std::pair<std::string, LevelFile>> named;
+  for (const std::string& entry : ListDirOs(u"lvl/")) named.push_back({entry, {"lvl/" + entry, false}});
+  if (const std::string own = PlayerLevelFolder(); !own.empty()) {
+    for (const std::string& entry : ListDirOsPath(own)) named.push_back({entry, {Join(own, entry), true}});
+  }
+  std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<LevelFile> files;
+  for (auto& [entry, file] : named) files.push_back(std::move(file));
+  return files;
+}
+
+}  // namespace zk

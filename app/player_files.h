@@ -1,0 +1,69 @@
+// Where the player's own files are: settings.dat, lvl/best.dat and the levels
+// the player adds. A data folder the game can write (the build tree, a
+// portable folder) keeps all of them; a read-only one, or an installed tree's,
+// leaves them to the player's XDG folders. Worked out anew at every load and
+// save from the working directory (the data folder) and the environment.
+// Depends on text/ (streams, the atomic save) and POSIX.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/str.h"
+#include "text/stream.h"
+
+namespace zk {
+
+// The data folder is an installed tree's (../share/zugkraft beside the
+// program), set at start: its player's files go to the XDG folders even
+// where it can be written (by root, or installed below HOME), so that a new
+// install never meets them there.
+inline bool InstalledData = false;
+
+// The data folder (the working directory) takes new files. A folder without
+// any write bit counts as read-only also for root, who could write it anyway.
+bool DataFolderWritable();
+// The player's files stay in the data folder: it is the program's own
+// folder (the build tree, a portable folder), and it is writable.
+bool PortableDataFolder();
+
+// An XDG base folder: the variable's value when it is an absolute path, else
+// HOME followed by "/" and fallback; "" when that needs HOME and HOME is
+// unset, empty or relative. Relative values count as unset, as the XDG base
+// directories say (and the game changes its working directory).
+std::string XdgBase(const char* variable, const char* fallback);
+
+// One of the player's files.
+struct PlayerFile {
+  std::string shipped;   // the data folder's copy, relative to it: the shipped defaults
+  std::string own;       // the player's copy, read first and saved: shipped itself in a writable
+                         // data folder; "" when there is no folder for it
+  const char* variable;  // the XDG variable of own's folder, for the message when own is ""
+};
+PlayerFile SettingsFile();   // settings.dat, or $XDG_CONFIG_HOME/zugkraft/settings.dat
+PlayerFile BestTimesFile();  // lvl/best.dat, or $XDG_DATA_HOME/zugkraft/lvl/best.dat
+
+// The player's copy when it can be opened, else the data folder's: until the
+// player changes something nothing is copied. nullptr when neither opens.
+std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file);
+// Saves the lines atomically (SaveLinesOs) to the player's copy, making its
+// missing folders in the XDG folders first (mode 0700). When that cannot be
+// done, one line on standard error says why, the old file stays and the
+// result is false; a save never goes to another place instead.
+bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines);
+
+// The player's own level folder, $XDG_DATA_HOME/zugkraft/lvl; "" for a
+// portable data folder and without an XDG folder.
+std::string PlayerLevelFolder();
+
+// An entry of a level folder, as the level list tries it.
+struct LevelFile {
+  std::string path;  // OS path: "lvl/NAME" or in the player's level folder
+  bool own;          // from the player's level folder
+};
+// Every entry of lvl/ and of PlayerLevelFolder(), in byte order of their
+// names (an entry of both folders: the shipped one first).
+std::vector<LevelFile> LevelFiles();
+
+}  // namespace zk
