@@ -286,22 +286,33 @@ void SdlBackend::WaitEventsUntil(std::int64_t deadline_ns) {
 
 bool SdlBackend::SetFullscreen(bool on) {
   if (!window_) return false;
-  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (on == now) return now;
+  const bool was = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (on == was) return was;
+  // SDL leaves the fullscreen state to the window manager, and reports the
+  // screen's size at once. Where there is none (a bare X server) nothing
+  // would change the window's size, nor give the old one back afterwards:
+  // the window covers the screen itself first, and is given its old size and
+  // place back; a window manager does the same and makes it fullscreen too.
+  const auto to_window = [this] {
+    if (windowed_w_ <= 0 || windowed_h_ <= 0) return;
+    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+  };
   if (on) {
     SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
     SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
   }
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return now;
-  if (!on && windowed_w_ > 0 && windowed_h_ > 0) {
-    // A window manager gives the window its old size and place back; where
-    // there is none, it keeps the screen's size unless told.
-    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
-    SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
-  }
-  // The size events follow; the letterbox fits the new size from now on.
+  const bool ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!on || !ok) to_window();
+  // The letterbox fits the new size from now on; the driver's buffers take
+  // it at the next swap.
   UpdateDrawableSize();
-  return on;
+  return ok ? on : was;
 }
 
 std::vector<std::uint8_t> SdlBackend::ReadBackBuffer(int& w, int& h) {
