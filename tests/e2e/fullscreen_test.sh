@@ -22,7 +22,15 @@ cp -r "$bin/gfx" "$bin/snd" "$bin/menu.dat" "$bin/tasten.txt" "$game/"
 mkdir -p "$game/lvl"
 cp "$src/tests/e2e/lvl/"*.mvq "$game/lvl/"
 printf 'tasten.txt\r\n0\r\n8\r\n160\r\n161\r\n32\r\n' > "$game/settings.dat"
-read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+# A bare X server resets when its last client leaves (the test before this
+# one) and takes no connection for a moment.
+geometry=
+for _ in $(seq 50); do
+  geometry=$(xdotool getdisplaygeometry 2>/dev/null) && break
+  sleep 0.1
+done
+[ -n "$geometry" ] || { echo "fullscreen_test: the display does not answer"; exit 1; }
+read -r screen_w screen_h <<< "$geometry"
 
 fail() { echo "fullscreen_test: $*"; exit 1; }
 start() {
