@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/sdl_gl/keymap.h"
 #include "platform/sdl_gl/sdl_backend.h"
+#include "tests/support/temp_dir.h"
 
 namespace zk {
 namespace {
@@ -286,6 +288,85 @@ TEST_F(PadTest, PadsAndKeyboardHoldOneKeyTogether) {
   EXPECT_EQ(KeyIsDown(kKeyUp), 1);
   PushKey(SDLK_UP, SDL_SCANCODE_UP, false);
   EXPECT_EQ(KeyIsDown(kKeyUp), 0);
+}
+
+// A pad plugged in before the game starts is open from the start, once,
+// though SDL reports it as added again afterwards.
+TEST(PadAtStart, IsOpenedOnce) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Zugkraft test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  SdlBackend backend;  // SDL_Quit at its end takes the joystick service down too
+  EXPECT_EQ(backend.pad_count(), 1);
+  backend.PumpEvents();
+  EXPECT_EQ(backend.pad_count(), 1);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  EXPECT_EQ(KeyHitCount(kKeyEnter), 1);
+  SDL_JoystickClose(joystick);
+}
+
+// A joystick that SDL does not know as a game controller becomes one with a
+// mapping from gamecontrollerdb.txt in the game's folder (the working
+// directory) or from SDL_GAMECONTROLLERCONFIG; without either it stays no pad.
+TEST(PadMappings, FromTheGameFolderOrTheEnvironment) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 4;
+  desc.vendor_id = 0x1234;
+  desc.product_id = 0x5678;
+  desc.name = "Zugkraft odd stick";
+  char guid[33] = {};
+  {
+    SdlBackend backend;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index)) << "SDL maps the odd stick by itself";
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+  }
+  const std::string mapping = std::string(guid) + ",Zugkraft odd stick,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,";
+  const struct {
+    const char* name;
+    bool file, env;
+    int pads;
+  } cases[] = {
+      {"gamecontrollerdb.txt", true, false, 1},
+      {"SDL_GAMECONTROLLERCONFIG", false, true, 1},
+      {"neither", false, false, 0},
+  };
+  const std::filesystem::path old_dir = std::filesystem::current_path();
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    if (c.file) dir.Write("gamecontrollerdb.txt", "# a pad of our own\n" + mapping + "\n");
+    if (c.env) setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
+    std::filesystem::current_path(dir.dir());
+    {
+      SdlBackend backend;
+      const int index = SDL_JoystickAttachVirtualEx(&desc);
+      ASSERT_GE(index, 0) << SDL_GetError();
+      SDL_Joystick* joystick = SDL_JoystickOpen(index);
+      backend.PumpEvents();
+      EXPECT_EQ(backend.pad_count(), c.pads) << c.name;
+      SDL_JoystickSetVirtualButton(joystick, 0, 1);
+      EXPECT_EQ(KeyIsDown(kKeyEnter), c.pads) << c.name << ": the first button is A";
+      SDL_JoystickClose(joystick);
+    }
+    std::filesystem::current_path(old_dir);
+    unsetenv("SDL_GAMECONTROLLERCONFIG");
+  }
 }
 
 }  // namespace
