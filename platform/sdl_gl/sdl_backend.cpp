@@ -2,6 +2,7 @@
 // clock. All SDL calls of the game are in this folder.
 #include "platform/sdl_gl/sdl_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -179,12 +180,11 @@ void SdlBackend::OpenPad(int device_index) {
   if (id < 0 || FindPad(id)) return;
   // The lowest key source that no open pad uses; past 31 pads the rest are
   // left alone.
+  const auto taken = [this](int source) {
+    return std::any_of(pads_.begin(), pads_.end(), [source](const Pad& pad) { return pad.keys.source() == source; });
+  };
   int source = kKeyboardSource + 1;
-  for (bool taken = true; taken && source < kKeySources;) {
-    taken = false;
-    for (const Pad& pad : pads_) taken = taken || pad.keys.source() == source;
-    if (taken) ++source;
-  }
+  while (source < kKeySources && taken(source)) ++source;
   if (source >= kKeySources) return;
   SDL_GameController* controller = SDL_GameControllerOpen(device_index);
   if (!controller) return;
