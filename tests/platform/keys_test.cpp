@@ -82,7 +82,7 @@ TEST(Keys, ReleasingASourceLeavesTheOthers) {
   EXPECT_EQ(KeyIsDown(201), 0);
   EXPECT_EQ(KeyIsDown(kKeyLeft), 1);  // pad 4 still holds it
   EXPECT_EQ(KeyIsDown(160), 1);
-  EXPECT_EQ(KeyHitCount(201), 1);     // the press before stays counted
+  EXPECT_EQ(KeyHitCount(201), 1);  // the press before stays counted
   ReleaseKeysOf(4);
   EXPECT_EQ(KeyIsDown(kKeyLeft), 0);
   for (int source : {-1, 32, 1000}) {
