@@ -3,6 +3,7 @@
 #include "app/app.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/background.h"
 #include "app/game_screen.h"
@@ -17,6 +18,7 @@
 #include "text/font.h"
 #include "text/key_names.h"
 #include "text/save_file.h"
+#include "text/stream.h"
 #include "text/text_state.h"
 #include "world/ball.h"
 #include "world/corner.h"
@@ -57,8 +59,18 @@ void ResetProgramState() {
   ResetPlatformState();
 }
 
+int LoadDisplayMode() {
+  std::unique_ptr<Stream> file = OpenPlayerFile(DisplayFile());
+  if (!file) return 0;
+  const Str line = file->ReadLine();
+  return line == u"1" ? 1 : 0;
+}
+
+void SaveDisplayMode() { SavePlayerFile(DisplayFile(), {IsFullscreen() ? u"1" : u"0"}); }
+
 void A::Start() {
   OpenGraphics(kFieldW, kFieldH);
+  SetFullscreen(LoadDisplayMode());
   Timer = TTimer::Create(50.0);
   // Settings before sound: the audio set-up applies the volumes they hold.
   Mn::Ld();
@@ -103,7 +115,12 @@ void A::Frame() {
   // A switch stored as -n last frame takes effect now.
   State = std::abs(State);
   for (FrameFn screen : Screens) screen();
+  // The window's shortcuts leave the game keys (and, while the settings wait
+  // for a key, every key) to the game; the wait handles the next events.
+  SetGameKeys(Se::KeyRed, Se::KeyBlue, Se::KeyBonus, KeyCapture);
   Ticks = Timer ? Timer->Wait() : 0;
+  // The player switched the window mode with F11 or Alt+Enter.
+  if (FullscreenToggled()) SaveDisplayMode();
   Flip(0);
 }
 

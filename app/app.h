@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "text/str.h"
+
 namespace zk {
 
 // Thrown to end the program at once with an exit code (the main menu's
@@ -33,6 +35,14 @@ class A {
   static std::array<FrameFn, 5> Screens;
   static const std::array<FrameFn, 5> kDefaultScreens;
 };
+
+// The window mode the player chose last, kept for the next start in a file
+// of its own beside settings.dat (DisplayFile in player_files.h): one line,
+// "1" fullscreen, "0" windowed; a missing or broken file means windowed.
+// Reads that file: 1 fullscreen, 0 windowed.
+int LoadDisplayMode();
+// Saves the window mode now in it (atomically, as settings.dat).
+void SaveDisplayMode();
 
 // Program initialisation: runs once (a second call returns at once), then
 // A::Main. The result is the program's exit code.

@@ -72,6 +72,8 @@ PlayerFile SettingsFile() { return Locate("settings.dat", kConfigHome, ".config"
 
 PlayerFile BestTimesFile() { return Locate("lvl/best.dat", kDataHome, ".local/share"); }
 
+PlayerFile DisplayFile() { return Locate("fullscreen.dat", kConfigHome, ".config"); }
+
 std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
   if (!file.own.empty()) {
     if (std::unique_ptr<Stream> own = Stream::OpenReadOs(file.own)) return own;

@@ -43,6 +43,7 @@ struct PlayerFile {
 };
 PlayerFile SettingsFile();   // settings.dat, or $XDG_CONFIG_HOME/zugkraft/settings.dat
 PlayerFile BestTimesFile();  // lvl/best.dat, or $XDG_DATA_HOME/zugkraft/lvl/best.dat
+PlayerFile DisplayFile();    // fullscreen.dat, or $XDG_CONFIG_HOME/zugkraft/fullscreen.dat
 
 // The player's copy when it can be opened, else the data folder's: until the
 // player changes something nothing is copied. nullptr when neither opens.

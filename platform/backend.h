@@ -51,15 +51,26 @@ class Backend {
   // Sleeps until the clock reaches deadline_ns or an event arrives, then
   // handles pending events. Never spins.
   virtual void WaitEventsUntil(std::int64_t deadline_ns) = 0;
+  // Switches the window to fullscreen on the desktop or back to its old
+  // size; returns whether it is fullscreen afterwards.
+  virtual bool SetFullscreen(bool on) = 0;
 };
 
 // The backend in use; the game runs on exactly one at a time.
 void SetBackend(Backend* backend);
 Backend* CurrentBackend();
 
-// Called by backends when window events arrive.
-void KeyEvent(int code, bool down, bool repeat);  // code 1-255, others (0: no code) ignored
-void FocusChangedEvent();                         // clears every key
+// Who holds a key: the keyboard, or one of up to 31 game pads (1-31).
+constexpr int kKeyboardSource = 0;
+constexpr int kKeySources = 32;
+
+// Called by backends when window events arrive. A key event with code 1-255
+// from a source 0-31 reaches the table (others are ignored: 0 is no code);
+// a keyboard press that is a window shortcut switches the window mode
+// instead (see SetGameKeys).
+void KeyEvent(int code, bool down, bool repeat, int source = kKeyboardSource);
+void ReleaseKeysOf(int source);  // every key the source holds goes up (a pad pulled out)
+void FocusChangedEvent();        // clears every key of every source
 void CloseEvent();
 
 }  // namespace zk

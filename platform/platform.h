@@ -103,9 +103,13 @@ void DrawRect(float x, float y, float w, float h);
 // Shows the back buffer without waiting for the retrace.
 void Flip(int sync);
 
-// ---- Keyboard and window ---------------------------------------------------
+// ---- Keyboard, game pads and window -------------------------------------------
 // Codes are Windows virtual-key codes, 0-255; any other code is never down
-// and never hit.
+// and never hit. A game pad's buttons arrive as keys too: the d-pad and the
+// left stick as the cursor keys, A as Enter, B as Escape, and the others on
+// the Windows codes for game pads (kPadX to kPadRightStickLeft). The keyboard
+// and every pad are sources of their own: a key is down while any of them
+// holds it, and each source's press is a hit.
 
 // The keys the screens read besides the three game keys.
 constexpr int kKeyEnter = 13;
@@ -114,11 +118,47 @@ constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
+constexpr int kKeyF11 = 122;
+constexpr int kKeyAltLeft = 164;
+constexpr int kKeyAltRight = 165;  // Alt Gr
+
+// Game pad buttons without a key of their own.
+constexpr int kPadX = 197;
+constexpr int kPadY = 198;
+constexpr int kPadRightShoulder = 199;
+constexpr int kPadLeftShoulder = 200;
+constexpr int kPadLeftTrigger = 201;
+constexpr int kPadRightTrigger = 202;
+constexpr int kPadMenu = 207;  // start
+constexpr int kPadView = 208;  // back
+constexpr int kPadLeftStickPress = 209;
+constexpr int kPadRightStickPress = 210;
+constexpr int kPadRightStickUp = 215;
+constexpr int kPadRightStickDown = 216;
+constexpr int kPadRightStickRight = 217;
+constexpr int kPadRightStickLeft = 218;
 
 int KeyHitCount(int code);   // presses since the last query of this key; clears them
 int KeyIsDown(int code);     // 1 while held
 void ClearKeys();
 int CloseRequested();        // 1 once after the window was asked to close
+
+// The keys the game takes as its own: the three bound codes, and whether it
+// is waiting for any key to bind (capturing, not 0). The window's shortcuts
+// (F11, Alt+Enter) act only when none of their keys is one of these and the
+// game is not capturing, so a bound key keeps its binding and every key can
+// be bound. The main loop tells this once per frame.
+void SetGameKeys(int red, int blue, int bonus, int capturing);
+
+// ---- Window mode ---------------------------------------------------------------
+// F11 or Alt+Enter (keyboard Alt; the Enter press is swallowed) switch
+// between the window and fullscreen on the desktop: borderless at the
+// display's own resolution, the drawing area letterboxed as in a resized
+// window. Leaving fullscreen gives the window its old size back.
+
+void SetFullscreen(int on);   // the game's choice at start; reports no switch
+int IsFullscreen();           // 1 while fullscreen
+int FullscreenToggled();      // 1 once after the player switched with a shortcut
 
 // ---- Timer -------------------------------------------------------------------
 

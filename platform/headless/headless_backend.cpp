@@ -14,6 +14,12 @@ HeadlessBackend::~HeadlessBackend() {
 
 void HeadlessBackend::OpenGraphics(int, int) { graphics_open = true; }
 
+bool HeadlessBackend::SetFullscreen(bool on) {
+  if (on != fullscreen) ++mode_switches;
+  fullscreen = on;
+  return on;
+}
+
 void HeadlessBackend::Press(int code) { pending_.push_back({Event::kKey, code, true, false}); }
 void HeadlessBackend::Release(int code) { pending_.push_back({Event::kKey, code, false, false}); }
 void HeadlessBackend::Repeat(int code) { pending_.push_back({Event::kKey, code, true, true}); }

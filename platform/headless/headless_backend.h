@@ -21,6 +21,8 @@ class HeadlessBackend : public Backend {
   std::vector<DrawCall> calls;  // since construction or the last ClearCalls()
   int flips = 0;                // number of Flip() calls
   bool graphics_open = false;
+  bool fullscreen = false;      // the window mode last asked for
+  int mode_switches = 0;        // SetFullscreen() calls that changed it
   void ClearCalls() { calls.clear(); }
 
   // ---- Scripted input (takes effect at the game's next key query) ----
@@ -46,6 +48,7 @@ class HeadlessBackend : public Backend {
   void PumpEvents() override;
   std::int64_t NowNs() override { return now_ns; }
   void WaitEventsUntil(std::int64_t deadline_ns) override;
+  bool SetFullscreen(bool on) override;
 
  private:
   struct Event {

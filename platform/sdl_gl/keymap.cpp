@@ -2,8 +2,11 @@
 // 112-135, keypad 96-111 (keypad Enter reports 13), Shift/Ctrl/Alt left and
 // right 160-165, and the punctuation keys of a German keyboard on the OEM
 // codes that Windows gives them (Ü 186, + 187, , 188, - 189, . 190, # 191,
-// Ö 192, ß 219, ^ 220, ´ 221, Ä 222, < 226).
+// Ö 192, ß 219, ^ 220, ´ 221, Ä 222, < 226). Game controllers: buttons and
+// stick and trigger directions to the same codes.
 #include "platform/sdl_gl/keymap.h"
+
+#include "platform/backend.h"
 
 namespace zk {
 namespace {
@@ -118,6 +121,92 @@ int VirtualKeyOf(SDL_Keycode key, SDL_Scancode scancode) {
     return 'A' + (scancode - SDL_SCANCODE_A);  // non-Latin layouts
   }
   return ByPosition(scancode);
+}
+
+int PadButtonKey(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return kKeyEnter;
+    case SDL_CONTROLLER_BUTTON_B: return kKeyEscape;
+    case SDL_CONTROLLER_BUTTON_X: return kPadX;
+    case SDL_CONTROLLER_BUTTON_Y: return kPadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return kPadView;
+    case SDL_CONTROLLER_BUTTON_START: return kPadMenu;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return kPadLeftStickPress;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return kPadRightStickPress;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kPadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kPadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kKeyUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kKeyDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kKeyLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kKeyRight;
+    default: return 0;
+  }
+}
+
+namespace {
+
+// The keys of an axis's two directions (0: none) and whether it is a trigger.
+struct AxisKeys {
+  int negative, positive;
+  bool trigger;
+};
+
+AxisKeys KeysOfAxis(int axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return {kKeyLeft, kKeyRight, false};
+    case SDL_CONTROLLER_AXIS_LEFTY: return {kKeyUp, kKeyDown, false};  // SDL: up is negative
+    case SDL_CONTROLLER_AXIS_RIGHTX: return {kPadRightStickLeft, kPadRightStickRight, false};
+    case SDL_CONTROLLER_AXIS_RIGHTY: return {kPadRightStickUp, kPadRightStickDown, false};
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return {0, kPadLeftTrigger, true};
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return {0, kPadRightTrigger, true};
+    default: return {0, 0, false};
+  }
+}
+
+// amount: how far the axis goes in the direction's own sense.
+bool DirectionHeld(bool was_held, int amount, bool trigger) {
+  const int press = trigger ? kTriggerPress : kStickPress;
+  const int release = trigger ? kTriggerRelease : kStickRelease;
+  return amount >= (was_held ? release : press);
+}
+
+}  // namespace
+
+void PadKeys::Set(int input, int code, bool held) {
+  bool& was = held_[static_cast<std::size_t>(input)];
+  if (was == held) return;
+  was = held;
+  if (code <= 0 || code > 255) return;
+  std::uint8_t& holders = holders_[static_cast<std::size_t>(code)];
+  if (held) {
+    if (holders++ == 0) KeyEvent(code, true, false, source_);
+  } else {
+    if (--holders == 0) KeyEvent(code, false, false, source_);
+  }
+}
+
+void PadKeys::Button(int button, bool down) {
+  if (button < 0 || button >= kButtons) return;
+  Set(button, PadButtonKey(static_cast<SDL_GameControllerButton>(button)), down);
+}
+
+void PadKeys::Axis(int axis, int value) {
+  if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
+  const AxisKeys keys = KeysOfAxis(axis);
+  const int negative = kButtons + 2 * axis;
+  const int positive = negative + 1;
+  Set(negative, keys.negative, DirectionHeld(held_[static_cast<std::size_t>(negative)], -value, keys.trigger));
+  Set(positive, keys.positive, DirectionHeld(held_[static_cast<std::size_t>(positive)], value, keys.trigger));
+}
+
+void PadKeys::ReleaseAll() {
+  ReleaseKeysOf(source_);
+  Forget();
+}
+
+void PadKeys::Forget() {
+  held_.fill(false);
+  holders_.fill(0);
 }
 
 }  // namespace zk

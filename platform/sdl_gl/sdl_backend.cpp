@@ -1,13 +1,13 @@
-// SDL2 window, GL context, events and clock. All SDL calls of the game are in
-// this folder.
+// SDL2 window, GL context, events (keyboard, game controllers, window) and
+// clock. All SDL calls of the game are in this folder.
 #include "platform/sdl_gl/sdl_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-#include "platform/sdl_gl/keymap.h"
 #include "platform/sdl_gl/sdl_audio.h"
 
 namespace zk {
@@ -19,6 +19,10 @@ constexpr char kAppId[] = "de.zugkraft.Zugkraft";
 
 // The window's own icon, beside the game's other pictures.
 constexpr char16_t kWindowIcon[] = u"gfx/icon.png";
+
+// Game controller mappings in SDL's text form that the player may put into
+// the game's folder, for pads that SDL's own database does not know.
+constexpr char kPadMappings[] = "gamecontrollerdb.txt";
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "Zugkraft: %s\n", what.c_str());
@@ -95,10 +99,20 @@ SdlBackend::SdlBackend() {
   ResetPlatformState();
   SetBackend(this);
   RegisterSdlAudioDrivers();
+  // Without a controller service the keyboard is all there is. The pads
+  // present now are opened here; SDL reports them once more as added, and
+  // later ones when they are plugged in.
+  pads_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (pads_on_) {
+    SDL_GameControllerAddMappingsFromFile(kPadMappings);  // none when the file is missing
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
+  }
 }
 
 SdlBackend::~SdlBackend() {
   UnregisterSdlAudioDrivers();  // the output must stop before SDL does
+  for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+  pads_.clear();
   if (CurrentBackend() == this) SetBackend(nullptr);
   if (context_) {
     renderer_.Shutdown();
@@ -153,6 +167,41 @@ void SdlBackend::ReleaseImage(TImage& image) {
   image.texture = 0;
 }
 
+SdlBackend::Pad* SdlBackend::FindPad(SDL_JoystickID id) {
+  for (Pad& pad : pads_) {
+    if (pad.id == id) return &pad;
+  }
+  return nullptr;
+}
+
+void SdlBackend::OpenPad(int device_index) {
+  if (!pads_on_ || !SDL_IsGameController(device_index)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+  if (id < 0 || FindPad(id)) return;
+  // The lowest key source that no open pad uses; past 31 pads the rest are
+  // left alone.
+  const auto taken = [this](int source) {
+    return std::any_of(pads_.begin(), pads_.end(), [source](const Pad& pad) { return pad.keys.source() == source; });
+  };
+  int source = kKeyboardSource + 1;
+  while (source < kKeySources && taken(source)) ++source;
+  if (source >= kKeySources) return;
+  SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+  if (!controller) return;
+  pads_.push_back({controller, id, PadKeys(source)});
+}
+
+// A pad pulled out lets go of what it held, as a focus change does.
+void SdlBackend::ClosePad(SDL_JoystickID id) {
+  for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+    if (it->id != id) continue;
+    it->keys.ReleaseAll();
+    SDL_GameControllerClose(it->controller);
+    pads_.erase(it);
+    return;
+  }
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -163,11 +212,27 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       KeyEvent(VirtualKeyOf(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN,
                event.key.repeat != 0);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(event.cdevice.which);  // a device index here
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(event.cdevice.which);  // an instance id here
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (Pad* pad = FindPad(event.cbutton.which)) {
+        pad->keys.Button(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (Pad* pad = FindPad(event.caxis.which)) pad->keys.Axis(event.caxis.axis, event.caxis.value);
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           FocusChangedEvent();
+          for (Pad& pad : pads_) pad.keys.Forget();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -217,6 +282,37 @@ void SdlBackend::WaitEventsUntil(std::int64_t deadline_ns) {
     }
   }
   PumpEvents();
+}
+
+bool SdlBackend::SetFullscreen(bool on) {
+  if (!window_) return false;
+  const bool was = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (on == was) return was;
+  // SDL leaves the fullscreen state to the window manager, and reports the
+  // screen's size at once. Where there is none (a bare X server) nothing
+  // would change the window's size, nor give the old one back afterwards:
+  // the window covers the screen itself first, and is given its old size and
+  // place back; a window manager does the same and makes it fullscreen too.
+  const auto to_window = [this] {
+    if (windowed_w_ <= 0 || windowed_h_ <= 0) return;
+    SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+  };
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
+    SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+  }
+  const bool ok = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!on || !ok) to_window();
+  // The letterbox fits the new size from now on; the driver's buffers take
+  // it at the next swap.
+  UpdateDrawableSize();
+  return ok ? on : was;
 }
 
 std::vector<std::uint8_t> SdlBackend::ReadBackBuffer(int& w, int& h) {

@@ -2,6 +2,7 @@
 // that keeps everything beside the program, a read-only one that leaves the
 // settings, the best times and the player's own levels to the XDG folders,
 // and saves there that make their folders or fail with one line.
+#include "app/app.h"
 #include "app/player_files.h"
 
 #include <gtest/gtest.h>
@@ -148,9 +149,14 @@ TEST_F(PlayerFilesTest, InstalledTreeUsesThePlayersFoldersEvenWhenWritable) {
   Le::Ld();
   Le::LdB();
   Le::SvB();
-  EXPECT_EQ(FilesInHome(),
-            (std::vector<std::string>{".config/zugkraft/settings.dat", ".local/share/zugkraft/lvl/best.dat"}));
+  // The window mode lives beside the settings.
+  EXPECT_EQ(LoadDisplayMode(), 0);
+  SetFullscreen(1);
+  SaveDisplayMode();
+  EXPECT_EQ(FilesInHome(), (std::vector<std::string>{".config/zugkraft/fullscreen.dat", ".config/zugkraft/settings.dat",
+                                                     ".local/share/zugkraft/lvl/best.dat"}));
   EXPECT_EQ(home_.Read(".local/share/zugkraft/lvl/best.dat"), "a > 12\r\nc > 30\r\n");
+  EXPECT_EQ(LoadDisplayMode(), 1);
   ResetProgramState();
   EXPECT_FALSE(InstalledData);
 }

@@ -1,9 +1,15 @@
 // The real window: draws a known picture through SDL2 and OpenGL, reads the
 // back buffer and checks pixels, also in a window of another size, where the
-// 800 x 600 area is scaled uniformly and centred between black bars.
+// 800 x 600 area is scaled uniformly and centred between black bars, and
+// fullscreen on the desktop (switched by the game or by F11 and Alt+Enter).
+// Under Xvfb there is no window manager: SDL itself puts the window over the
+// whole screen, and the backend gives it its old size back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/sdl_gl/sdl_backend.h"
 
@@ -115,6 +121,108 @@ TEST_F(WindowTest, SmallerWindowScalesDownWithBarsAboveAndBelow) {
   ExpectScene();
   Flip(0);
   backend_->ResizeWindow(800, 600);
+}
+
+// The screen's size, and a key report pushed through SDL's event queue.
+SDL_DisplayMode Desktop() {
+  SDL_DisplayMode mode{};
+  SDL_GetDesktopDisplayMode(0, &mode);
+  return mode;
+}
+void PushKey(SDL_Keycode key, SDL_Scancode scancode, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = scancode;
+  SDL_PushEvent(&e);
+}
+
+// Fullscreen fills the screen, the area letterboxed as in a resized window;
+// back in a window, the window has the size it had before (800 x 600, and a
+// size the player gave it).
+TEST_F(WindowTest, FullscreenFillsTheScreenAndGoesBackToTheOldSize) {
+  const SDL_DisplayMode screen = Desktop();
+  ASSERT_GT(screen.w, 0);
+  for (const auto& [ww, wh] : {std::pair{800, 600}, std::pair{1000, 700}}) {
+    backend_->ResizeWindow(ww, wh);
+    SetFullscreen(1);
+    EXPECT_EQ(IsFullscreen(), 1);
+    // The switch comes in the middle of a frame; the driver takes the new
+    // size of its buffers with the next swap, as in the game.
+    Flip(0);
+    DrawScene();
+    ASSERT_EQ(w_, screen.w);
+    ASSERT_EQ(h_, screen.h);
+    const GlRenderer& r = backend_->renderer();
+    const double scale = std::min(screen.w / 800.0, screen.h / 600.0);
+    EXPECT_EQ(r.view_w, static_cast<int>(std::lround(800 * scale)));
+    EXPECT_EQ(r.view_h, static_cast<int>(std::lround(600 * scale)));
+    EXPECT_EQ(r.view_x, (screen.w - r.view_w) / 2);
+    EXPECT_EQ(r.view_y, (screen.h - r.view_h) / 2);
+    // Bars where the area does not reach (above and below on 1280 x 1024),
+    // the scene scaled in the middle.
+    // A pixel the driver never wrote reads as 0 with alpha 0: a bar's alpha
+    // shows that the buffer really is that large.
+    const auto expect_bar = [&](int x, int y, const char* what) {
+      ExpectNear(WindowPixel(x, y), {0, 0, 0, 255}, what);
+      EXPECT_EQ(WindowPixel(x, y).a, 255) << what;
+    };
+    if (r.view_y > 1) {
+      expect_bar(screen.w / 2, r.view_y / 2, "top bar");
+      expect_bar(screen.w / 2, screen.h - 1 - r.view_y / 2, "bottom bar");
+      expect_bar(screen.w - 1, screen.h - 1, "bottom right corner");
+    }
+    if (r.view_x > 1) {
+      expect_bar(r.view_x / 2, screen.h / 2, "left bar");
+      expect_bar(screen.w - 1 - r.view_x / 2, screen.h / 2, "right bar");
+    }
+    ExpectNear(WindowPixel(r.view_x + 2, r.view_y + 2), {72, 72, 72, 255}, "the area's top left corner");
+    ExpectScene();
+    Flip(0);
+
+    SetFullscreen(0);
+    EXPECT_EQ(IsFullscreen(), 0);
+    Flip(0);
+    DrawScene();
+    EXPECT_EQ(w_, ww);
+    EXPECT_EQ(h_, wh);
+    ExpectScene();
+    Flip(0);
+  }
+  backend_->ResizeWindow(800, 600);
+}
+
+// F11 and Alt+Enter switch through the real key reports, and F11 bound to a
+// game key switches nothing.
+TEST_F(WindowTest, F11AndAltEnterSwitch) {
+  ResetPlatformState();
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  PushKey(SDLK_F11, SDL_SCANCODE_F11, true);
+  PushKey(SDLK_F11, SDL_SCANCODE_F11, false);
+  EXPECT_EQ(FullscreenToggled(), 1);
+  EXPECT_EQ(IsFullscreen(), 1);
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  PushKey(SDLK_LALT, SDL_SCANCODE_LALT, true);
+  PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+  PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+  PushKey(SDLK_LALT, SDL_SCANCODE_LALT, false);
+  EXPECT_EQ(FullscreenToggled(), 1);
+  EXPECT_EQ(IsFullscreen(), 0);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+  EXPECT_EQ(KeyHitCount(kKeyEnter), 0);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+
+  SetGameKeys(160, kKeyF11, 32, 0);
+  PushKey(SDLK_F11, SDL_SCANCODE_F11, true);
+  EXPECT_EQ(KeyIsDown(kKeyF11), 1);
+  EXPECT_EQ(FullscreenToggled(), 0);
+  EXPECT_EQ(IsFullscreen(), 0);
+  PushKey(SDLK_F11, SDL_SCANCODE_F11, false);
+  ResetPlatformState();
 }
 
 }  // namespace

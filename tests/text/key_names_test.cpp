@@ -1,7 +1,9 @@
 // The key-name table and its file: lines of code, tab, name.
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless_backend.h"
 #include "tests/support/temp_dir.h"
+#include "text/font.h"
 #include "text/key_names.h"
 #include "text/text_state.h"
 
@@ -86,7 +88,9 @@ TEST_F(KeyNamesTest, ShippedFileNamesEveryReportedKey) {
   const int reported[] = {8,   9,   13,  27,  32,  33,  34,  35,  36,  37,  38,  39,  40,  45,  46,
                           48,  57,  65,  90,  96,  105, 106, 107, 109, 110, 111, 112, 123, 124, 135,
                           160, 161, 162, 163, 164, 165, 186, 187, 188, 189, 190, 191, 192, 219, 220,
-                          221, 222, 226};
+                          221, 222, 226,
+                          // game pads
+                          197, 198, 199, 200, 201, 202, 207, 208, 209, 210, 215, 216, 217, 218};
   for (int code : reported) {
     ASSERT_TRUE(KeyNames[code]) << code;
     EXPECT_FALSE(KeyNames[code]->n.empty()) << code;
@@ -96,6 +100,26 @@ TEST_F(KeyNamesTest, ShippedFileNamesEveryReportedKey) {
   EXPECT_EQ(TK::Get(163), u"Strg rechts");
   EXPECT_EQ(TK::Get(222), u"Ä");
   EXPECT_EQ(TK::Get(135), u"F24");
+  EXPECT_EQ(TK::Get(201), u"Linker Trigger");
+  EXPECT_EQ(TK::Get(209), u"L-Stick drücken");
+}
+
+// The main menu shows the three bound keys side by side, centred 240 pixels
+// apart, each behind its icon and a blank: every shipped name, drawn so,
+// leaves a gap to its neighbour (the widest keyboard name, "Umschalt
+// rechts", sets the measure).
+TEST_F(KeyNamesTest, ShippedNamesFitTheMainMenusKeyLine) {
+  HeadlessBackend headless;
+  Font = TF::Ld(FromBytes(ZK_SOURCE_DIR "/data/gfx/font.png"));
+  ASSERT_TRUE(Font);
+  TK::Ld(FromBytes(ZK_SOURCE_DIR "/data/tasten.txt"));
+  for (int code = 0; code < 256; ++code) {
+    if (!KeyNames[static_cast<std::size_t>(code)]) continue;
+    const Str& name = KeyNames[static_cast<std::size_t>(code)]->n;
+    for (char16_t icon : {u'\x82', u'\x83'}) {
+      EXPECT_LE(Font->GW(Str(1, icon) + u" " + name), 232) << code << " " << Codes(name);
+    }
+  }
 }
 
 }  // namespace
