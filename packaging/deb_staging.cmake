@@ -47,7 +47,8 @@ zk_readable(${doc}/copyright)
 file(REMOVE ${doc}/LICENSE ${doc}/DejaVu-fonts.txt)
 
 file(STRINGS ${src}/packaging/changelog first LIMIT_COUNT 1)
-if(NOT first MATCHES "^zugkraft \\(${CPACK_DEBIAN_PACKAGE_VERSION}\\) ")
+string(REPLACE "." "\\." version_pattern "${CPACK_DEBIAN_PACKAGE_VERSION}")
+if(NOT first MATCHES "^zugkraft \\(${version_pattern}\\) ")
   message(FATAL_ERROR "deb_staging: packaging/changelog's newest entry is not version "
     "${CPACK_DEBIAN_PACKAGE_VERSION}: ${first}")
 endif()
