@@ -1,6 +1,6 @@
 // The built zugkraft-lvl binary: compile -> decompile -> compile gives the
 // same bytes, errors leave no output file, output files are saved
-// atomically, and the exit codes and streams of usage, replay and
+// atomically, and the exit codes and streams of usage, version, replay and
 // not-a-level cases.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -107,12 +107,22 @@ TEST(ToolBinary, UsageAndExitCodes) {
   EXPECT_TRUE(Has(help.out, "usage: zugkraft-lvl")) << help.out;
   EXPECT_EQ(help.err, "");
   for (const char* args : {"", "frobnicate", "compile only-one.txt", "decompile", "replay level.mvq",
-                           "render level.mvq", "decompile a b", "--help extra"}) {
+                           "render level.mvq", "decompile a b", "--help extra", "--version extra"}) {
     const ToolRun run = RunTool(dir.dir(), args);
     EXPECT_EQ(run.code, 2) << args;
     EXPECT_EQ(run.out, "") << args;
     EXPECT_TRUE(Has(run.err, "usage: zugkraft-lvl")) << args;
   }
+}
+
+// The version of the build (the project's), on standard output, as packagers and scripts
+// expect "--version" to answer.
+TEST(ToolBinary, VersionIsTheProjects) {
+  TempDir dir;
+  const ToolRun run = RunTool(dir.dir(), "--version");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "zugkraft-lvl " ZK_PROJECT_VERSION "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 TEST(ToolBinary, NotALevelExitsTwoWithNothingOnStandardOutput) {

@@ -42,6 +42,7 @@ const char kUsage[] =
     "                            standard output; exit code 1 when it finds none\n"
     "                            (--partial FILE: then the furthest attempt's input)\n"
     "  --help                    this text\n"
+    "  --version                 prints \"zugkraft-lvl VERSION\"\n"
     "\n"
     "Text form, one record per line in file order (# starts a comment):\n"
     "  start X Y | polygon | corner X Y | goal X Y | skip OPCODE\n"
@@ -183,6 +184,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "zugkraft-lvl " ZK_VERSION "\n";
     return 0;
   }
   if (args.size() == 3 && args[0] == "compile") return Compile(args[1], args[2]);
