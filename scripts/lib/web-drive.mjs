@@ -8,6 +8,7 @@
 //   eval:EXPR          prints the expression's value
 //   reload             reloads the page
 // usage: node --experimental-websocket web-drive.mjs URL STEP...
+// CHROMIUM names the browser, ZK_CHROMIUM_FLAGS adds flags to it.
 import { spawn } from 'node:child_process';
 import { writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,7 +20,8 @@ const profile = mkdtempSync(join(tmpdir(), 'zk-chromium-'));
 const chrome = spawn(process.env.CHROMIUM || 'chromium', [
   '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--autoplay-policy=no-user-gesture-required', `--remote-debugging-port=${port}`,
-  `--user-data-dir=${profile}`, '--window-size=1000,760', '--no-first-run', 'about:blank'],
+  `--user-data-dir=${profile}`, '--window-size=1000,760', '--no-first-run',
+  ...(process.env.ZK_CHROMIUM_FLAGS || '').split(' ').filter(Boolean), 'about:blank'],
   { stdio: 'ignore' });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
