@@ -7,6 +7,7 @@
 //   shot:FILE          a screenshot (PNG)
 //   eval:EXPR          prints the expression's value
 //   reload             reloads the page
+//   size:W:H[:RATIO]   the page's size in CSS pixels (and device pixels per CSS pixel)
 // usage: node --experimental-websocket web-drive.mjs URL STEP...
 // CHROMIUM names the browser, ZK_CHROMIUM_FLAGS adds flags to it.
 import { spawn } from 'node:child_process';
@@ -87,6 +88,10 @@ try {
     else if (what === 'press') { await key('keyDown', arg); await sleep(80); await key('keyUp', arg); }
     else if (what === 'eval') console.log(JSON.stringify(await evaluate(arg)));
     else if (what === 'reload') await send('Page.reload');
+    else if (what === 'size') {
+      const [width, height, ratio] = arg.split(':').map(Number);
+      await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio || 1, mobile: false });
+    }
     else if (what === 'shot') {
       const r = await send('Page.captureScreenshot', { format: 'png' });
       writeFileSync(arg, Buffer.from(r.data, 'base64'));
