@@ -35,6 +35,13 @@ bool SizeAllowed(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
+// Pictures without an alpha channel use pure black as transparent.
+void BlackBecomesTransparent(std::vector<std::uint8_t>& rgba) {
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
+  }
+}
+
 #ifndef __EMSCRIPTEN__
 // libpng reports errors by longjmp; these two steps keep only plain data on
 // their frames so that nothing with a destructor is jumped over.
@@ -88,12 +95,7 @@ bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint
   stbi_image_free(pixels);
   w = pw;
   h = ph;
-  if (comp != 2 && comp != 4) {
-    // Pictures without an alpha channel use pure black as transparent.
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
-    }
-  }
+  if (comp != 2 && comp != 4) BlackBecomesTransparent(rgba);
   return true;
 }
 #else
@@ -132,12 +134,7 @@ bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint
   }
   w = static_cast<int>(pw);
   h = static_cast<int>(ph);
-  if (!has_alpha) {
-    // Pictures without an alpha channel use pure black as transparent.
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
-    }
-  }
+  if (!has_alpha) BlackBecomesTransparent(rgba);
   return true;
 }
 
