@@ -287,6 +287,14 @@ namespace {
 
 // Decodes a looping track on a worker thread and hands the samples over.
 void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader) {
+#ifdef __EMSCRIPTEN__
+  // The web build has no threads (they would need a cross-origin isolated
+  // page): the track is decoded here, once, before the frame that asked.
+  auto data = std::make_shared<SoundData>();
+  const bool ok = reader->Decode(*data, &S().cancel);
+  reader.reset();
+  AudioAccess::Finish(sound, ok ? std::shared_ptr<const SoundData>(std::move(data)) : nullptr);
+#else
   AudioState& s = S();
   auto done = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard lock(s.workers_mutex);
@@ -308,6 +316,7 @@ void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader
     done->store(true);
   });
   s.workers.push_back({std::move(thread), std::move(done)});
+#endif
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {

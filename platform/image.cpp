@@ -1,7 +1,16 @@
-// Pictures: PNG decoding through libpng into 8-bit RGBA,
-// frame cutting for sheets, image handles. A picture that cannot be had is
-// "none" (an empty pointer); every operation on none does nothing.
+// Pictures: PNG decoding into 8-bit RGBA (libpng; stb_image in the web
+// build, which has no libpng), frame cutting for sheets, image handles. A
+// picture that cannot be had is "none" (an empty pointer); every operation on
+// none does nothing.
+#ifdef __EMSCRIPTEN__
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#include <fstream>
+#include <iterator>
+#else
 #include <png.h>
+#endif
 
 #include <csetjmp>
 #include <cstdio>
@@ -26,6 +35,14 @@ bool SizeAllowed(long long w, long long h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
+// Pictures without an alpha channel use pure black as transparent.
+void BlackBecomesTransparent(std::vector<std::uint8_t>& rgba) {
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
+  }
+}
+
+#ifndef __EMSCRIPTEN__
 // libpng reports errors by longjmp; these two steps keep only plain data on
 // their frames so that nothing with a destructor is jumped over.
 void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -57,6 +74,31 @@ bool ReadPngRows(png_structp png, png_bytepp rows) {
   return true;
 }
 
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The web build reads the file whole and lets stb_image expand it to RGBA;
+// the size is checked from the header before any pixel memory is taken.
+bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint8_t>& rgba) {
+  const std::optional<std::string> native = OsPath(path);
+  if (!native) return false;
+  std::ifstream in(*native, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
+  int pw = 0, ph = 0, comp = 0;
+  if (!stbi_info_from_memory(data, size, &pw, &ph, &comp) || !SizeAllowed(pw, ph)) return false;
+  stbi_uc* pixels = stbi_load_from_memory(data, size, &pw, &ph, &comp, 4);
+  if (!pixels) return false;
+  rgba.assign(pixels, pixels + static_cast<std::size_t>(pw) * ph * 4);
+  stbi_image_free(pixels);
+  w = pw;
+  h = ph;
+  if (comp != 2 && comp != 4) BlackBecomesTransparent(rgba);
+  return true;
+}
+#else
 // Decodes a PNG file to 8-bit RGBA; false when it is missing, invalid or too
 // large, or the path cannot be given to the OS. The size is checked before
 // any pixel memory is taken.
@@ -92,15 +134,11 @@ bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint
   }
   w = static_cast<int>(pw);
   h = static_cast<int>(ph);
-  if (!has_alpha) {
-    // Pictures without an alpha channel use pure black as transparent.
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      if (rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0) rgba[i + 3] = 0;
-    }
-  }
+  if (!has_alpha) BlackBecomesTransparent(rgba);
   return true;
 }
 
+#endif
 }  // namespace
 
 TImage::~TImage() {
@@ -151,6 +189,10 @@ void TImage::FrameOrigin(int frame, int& x, int& y) const {
 
 bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
   if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * h * 4) return false;
+#ifdef __EMSCRIPTEN__
+  (void)path;
+  return false;  // the web build writes no pictures
+#else
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -158,6 +200,7 @@ bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGBA;
   return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+#endif
 }
 
 void CentreImageHandle(const Image& image) {

@@ -1,7 +1,18 @@
-// WAV parsing and Ogg Vorbis decoding into 16-bit samples.
+// WAV parsing and Ogg Vorbis decoding into 16-bit samples (libvorbisfile;
+// stb_vorbis in the web build, which has no libvorbis).
 #include "platform/audio/sound_file.h"
 
+#ifdef __EMSCRIPTEN__
+#define STB_VORBIS_HEADER_ONLY
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include <stb_vorbis.h>
+
+#include <fstream>
+#include <iterator>
+#else
 #include <vorbis/vorbisfile.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -83,6 +94,82 @@ bool ParseWav(std::string_view b, SoundData& out) {
 
 namespace {
 
+// Sample index of the right front channel in Vorbis's channel order.
+int RightIndex(int channels) {
+  switch (channels) {
+    case 3: case 5: case 6: case 7: case 8: return 2;  // L C R ...
+    default: return channels >= 2 ? 1 : 0;             // L R ..., or mono
+  }
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+// The web build decodes from the file held whole in memory.
+struct OggReader::State {
+  std::string bytes;
+  stb_vorbis* vorbis = nullptr;
+};
+
+OggReader::OggReader() : state_(std::make_unique<State>()) {}
+
+OggReader::~OggReader() {
+  if (state_->vorbis) stb_vorbis_close(state_->vorbis);
+}
+
+std::unique_ptr<OggReader> OggReader::Open(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto reader = std::unique_ptr<OggReader>(new OggReader());
+  State& s = *reader->state_;
+  s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int error = 0;
+  s.vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(s.bytes.data()),
+                                    static_cast<int>(s.bytes.size()), &error, nullptr);
+  return s.vorbis ? std::move(reader) : nullptr;
+}
+
+bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
+  State& s = *state_;
+  if (!s.vorbis) return false;
+  const stb_vorbis_info info = stb_vorbis_get_info(s.vorbis);
+  const int ch = info.channels;
+  if (ch < 1 || info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  out.rate = static_cast<int>(info.sample_rate);
+  out.channels = ch == 1 ? 1 : 2;
+  out.samples.clear();
+  const unsigned total = stb_vorbis_stream_length_in_samples(s.vorbis);
+  if (total > 0) {
+    const std::size_t max_frames = kMaxOggSamples / static_cast<std::size_t>(out.channels);
+    out.samples.reserve(std::min<std::size_t>(total, max_frames) * out.channels);
+  }
+  const int right = RightIndex(ch);
+  std::int16_t buf[8192];
+  for (;;) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return false;
+    const int frames = stb_vorbis_get_samples_short_interleaved(s.vorbis, ch, buf, static_cast<int>(std::size(buf)) / ch * ch);
+    if (frames <= 0) break;
+    if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return false;
+    for (int f = 0; f < frames; ++f) {
+      const std::int16_t* frame = buf + f * ch;
+      if (out.channels == 1) {
+        out.samples.push_back(frame[0]);
+      } else {
+        out.samples.push_back(frame[0]);
+        out.samples.push_back(frame[right]);
+      }
+    }
+  }
+  return true;
+}
+
+#else
+
+namespace {
+
 // Plain stdio callbacks (the header's own default set is a static object that
 // some compilers warn about).
 std::size_t ReadCb(void* ptr, std::size_t size, std::size_t n, void* file) {
@@ -93,14 +180,6 @@ int SeekCb(void* file, ogg_int64_t offset, int whence) {
 }
 int CloseCb(void* file) { return std::fclose(static_cast<FILE*>(file)); }
 long TellCb(void* file) { return static_cast<long>(ftello(static_cast<FILE*>(file))); }
-
-// Sample index of the right front channel in Vorbis's channel order.
-int RightIndex(int channels) {
-  switch (channels) {
-    case 3: case 5: case 6: case 7: case 8: return 2;  // L C R ...
-    default: return channels >= 2 ? 1 : 0;             // L R ..., or mono
-  }
-}
 
 }  // namespace
 
@@ -174,6 +253,8 @@ bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
   }
   return true;
 }
+
+#endif
 
 bool DecodeOggFile(const std::string& path, SoundData& out) {
   auto reader = OggReader::Open(path);

@@ -1,4 +1,5 @@
-// OpenGL 3.3 core renderer through libepoxy. Every quad of a frame goes into
+// OpenGL 3.3 core renderer through libepoxy (OpenGL ES 3.0, that is WebGL2, in
+// the web build: the same calls, another shader header). Every quad of a frame goes into
 // one vertex array; a batch ends only where the texture or the blend mode
 // changes, or at a clear. Pictures become textures the first time they are
 // drawn, with linear filtering. On a software renderer the cost of a frame is
@@ -7,7 +8,11 @@
 // Vertices reach the driver in chunks of at most kChunkVertices.
 #include "platform/sdl_gl/gl_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +21,13 @@
 namespace zk {
 namespace {
 
-const char* kVertexShader = R"(#version 330 core
+#ifdef __EMSCRIPTEN__
+#define ZK_GLSL_HEADER "#version 300 es\n"
+#else
+#define ZK_GLSL_HEADER "#version 330 core\n"
+#endif
+
+const char* kVertexShader = ZK_GLSL_HEADER R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
@@ -31,7 +42,8 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = ZK_GLSL_HEADER R"(
+precision mediump float;
 in vec2 v_uv;
 in vec4 v_colour;
 uniform sampler2D u_texture;
@@ -128,11 +140,13 @@ GlRenderer::Quad GlRenderer::Record(const DrawCall& call) {
 bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
   area_w_ = area_w;
   area_h_ = area_h;
+#ifndef __EMSCRIPTEN__
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is not available (found " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10) + ")";
     return false;
   }
+#endif
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
   GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
   if (!vs || !fs) return false;
@@ -479,6 +493,11 @@ void GlRenderer::DrawQueued() {
 }
 
 void GlRenderer::Throttle() {
+#ifdef __EMSCRIPTEN__
+  // WebGL cannot block on a fence (its longest wait is 0); the browser
+  // paces the frames itself.
+  unfenced_ = 0;
+#else
   GLsync next = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();  // the driver starts on it now
   if (fence_) {
@@ -490,6 +509,7 @@ void GlRenderer::Throttle() {
   }
   fence_ = next;
   unfenced_ = 0;
+#endif
 }
 
 std::size_t GlRenderer::held_bytes() const {

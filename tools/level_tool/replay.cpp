@@ -2,7 +2,9 @@
 // driven frame by frame with the input's ticks and keys.
 #include "tools/level_tool/replay.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/game_screen.h"
@@ -37,7 +39,15 @@ namespace {
 // Appends an int, or a double as printf's "%.17g" would write it (to_chars
 // in general form with a precision is specified to match it, and is faster).
 char* Put(char* at, char* end, int v) { return std::to_chars(at, end, v).ptr; }
+#ifdef __EMSCRIPTEN__
+// The web build's C++ library has no to_chars for doubles.
+char* Put(char* at, char* end, double v) {
+  const int n = std::snprintf(at, static_cast<std::size_t>(end - at), "%.17g", v);
+  return at + std::min<std::ptrdiff_t>(n, end - at - 1);
+}
+#else
 char* Put(char* at, char* end, double v) { return std::to_chars(at, end, v, std::chars_format::general, 17).ptr; }
+#endif
 
 // One frame's state line.
 void PrintState(std::ostream& out) {

@@ -1,0 +1,99 @@
+// The game's mixer played through Web Audio: a ScriptProcessor node on the
+// main thread asks the mixer for each block of 2048 frames (about 46 ms) of
+// 16-bit stereo and hands it to the browser as floats. The browser keeps the
+// audio suspended until the player presses a key (ResumeWebAudio).
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/driver.h"
+#include "platform/web/web_backend.h"
+
+namespace zk {
+namespace {
+
+constexpr const char* kPreferred = "FreeAudio DirectSound";
+constexpr const char* kAny = "FreeAudio";
+
+Mixer* g_mixer = nullptr;
+std::vector<std::int16_t> g_block;
+
+// Opens the audio context and its node; the output rate, 0 without Web Audio.
+EM_JS(int, zk_web_audio_open, (), {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return 0;
+  let ctx;
+  try { ctx = new Context(); } catch (e) { return 0; }
+  const node = ctx.createScriptProcessor(2048, 0, 2);
+  node.onaudioprocess = function(e) {
+    const out = e.outputBuffer;
+    const n = out.length;
+    const at = _zk_web_audio_render(n) >> 1;
+    const left = out.getChannelData(0);
+    const right = out.getChannelData(1);
+    const samples = HEAP16;
+    for (let i = 0; i < n; ++i) {
+      left[i] = samples[at + 2 * i] / 32768;
+      right[i] = samples[at + 2 * i + 1] / 32768;
+    }
+  };
+  node.connect(ctx.destination);
+  Module.zkAudio = {ctx: ctx, node: node};
+  return ctx.sampleRate | 0;
+});
+
+EM_JS(void, zk_web_audio_close, (), {
+  const audio = Module.zkAudio;
+  if (!audio) return;
+  audio.node.onaudioprocess = null;
+  audio.node.disconnect();
+  audio.ctx.close();
+  Module.zkAudio = null;
+});
+
+EM_JS(void, zk_web_audio_resume, (), {
+  const audio = Module.zkAudio;
+  if (audio && audio.ctx.state !== 'running') audio.ctx.resume();
+});
+
+class WebOutput : public AudioOutput {
+ public:
+  ~WebOutput() override {
+    zk_web_audio_close();
+    g_mixer = nullptr;
+  }
+};
+
+std::unique_ptr<AudioOutput> Start(Mixer& mixer) {
+  if (g_mixer) return nullptr;  // one context at a time
+  const int rate = zk_web_audio_open();
+  if (rate <= 0) return nullptr;
+  mixer.SetOutputRate(rate);
+  g_mixer = &mixer;
+  return std::make_unique<WebOutput>();
+}
+
+}  // namespace
+
+void RegisterWebAudioDrivers() {
+  RegisterAudioDriver(kPreferred, Start);
+  RegisterAudioDriver(kAny, Start);
+}
+
+void UnregisterWebAudioDrivers() {
+  UnregisterAudioDriver(kPreferred);
+  UnregisterAudioDriver(kAny);
+}
+
+void ResumeWebAudio() { zk_web_audio_resume(); }
+
+}  // namespace zk
+
+// Called by the audio node: mixes the next frames and returns where they are.
+extern "C" EMSCRIPTEN_KEEPALIVE std::int16_t* zk_web_audio_render(int frames) {
+  zk::g_block.assign(static_cast<std::size_t>(frames) * 2, 0);
+  if (zk::g_mixer) zk::g_mixer->Render(zk::g_block.data(), frames);
+  return zk::g_block.data();
+}

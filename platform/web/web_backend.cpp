@@ -1,0 +1,165 @@
+// The page's canvas, keyboard, focus and clock. All browser calls of the
+// game's drawing and input are in this folder.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/web/keymap.h"
+
+namespace zk {
+namespace {
+
+constexpr char kCanvas[] = "#canvas";
+
+// The page shows the message (web/shell.html), or the console does.
+EM_JS(void, zk_show_page_error, (const char* message), {
+  const text = UTF8ToString(message);
+  if (Module.zkShowError) Module.zkShowError(text); else console.error(text);
+});
+
+// Keys the browser keeps for itself: reload (F5), full screen (F11), its
+// tools (F12), and anything with Ctrl or Meta held.
+bool BrowserKeeps(int vk, const EmscriptenKeyboardEvent& e) {
+  return e.ctrlKey || e.metaKey || vk == 116 || vk == 122 || vk == 123;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  // Browsers start audio only after the player has done something.
+  if (down) ResumeWebAudio();
+  const int vk = VirtualKeyOfWeb(e->key, e->code);
+  if (vk == 0) return EM_FALSE;
+  KeyEvent(vk, down, e->repeat != 0);
+  // The game's keys do not scroll the page or move the focus.
+  return BrowserKeeps(vk, *e) ? EM_FALSE : EM_TRUE;
+}
+
+// Keys held when the page loses the focus would never see their release.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  FocusChangedEvent();
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
+  FocusChangedEvent();
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void ShowPageError(const std::string& message) { zk_show_page_error(message.c_str()); }
+
+WebBackend::WebBackend() {
+  ResetPlatformState();
+  SetBackend(this);
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
+  emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnBlur);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  RegisterWebAudioDrivers();
+}
+
+WebBackend::~WebBackend() {
+  UnregisterWebAudioDrivers();
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_focus_callback(window, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  if (CurrentBackend() == this) SetBackend(nullptr);
+  if (context_) {
+    renderer_.Shutdown();
+    emscripten_webgl_destroy_context(context_);
+  }
+}
+
+void WebBackend::OpenGraphics(int width, int height) {
+  if (context_) return;
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  // A multisampled canvas cannot take the renderer's blit of its cached frame.
+  attrs.antialias = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_FALSE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    ShowPageError("This browser offers no WebGL2, which the game needs to draw.");
+    std::exit(1);
+  }
+  context_ = static_cast<int>(context);
+  emscripten_webgl_make_context_current(context);
+  std::string error;
+  if (!renderer_.Init(width, height, error)) {
+    ShowPageError("Cannot draw with WebGL2: " + error);
+    std::exit(1);
+  }
+  UpdateDrawableSize();
+}
+
+void WebBackend::UpdateDrawableSize() {
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+  const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+  if (w == canvas_w_ && h == canvas_h_) return;
+  canvas_w_ = w;
+  canvas_h_ = h;
+  emscripten_set_canvas_element_size(kCanvas, w, h);
+  renderer_.SetDrawableSize(w, h);
+  renderer_.ClearAll();
+}
+
+void WebBackend::Draw(const DrawCall& call) {
+  if (context_) renderer_.Draw(call);
+}
+
+void WebBackend::Flip() {
+  if (!context_) return;
+  renderer_.EndFrame();
+  // The browser shows the canvas only while it has control: a frame that
+  // found the game late, with no wait before it, gives it control here.
+  if (!yielded_) emscripten_sleep(0);
+  yielded_ = false;
+  // The page may have changed size (window, full screen) meanwhile.
+  UpdateDrawableSize();
+  renderer_.StartFrame();
+}
+
+void WebBackend::ReleaseImage(TImage& image) {
+  if (context_ && image.texture != 0) renderer_.ReleaseTexture(image.texture);
+  image.texture = 0;
+}
+
+// Events arrive through the callbacks while the browser has control.
+void WebBackend::PumpEvents() {}
+
+std::int64_t WebBackend::NowNs() {
+  // performance.now(): milliseconds with a fraction, monotonic.
+  return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+}
+
+void WebBackend::WaitEventsUntil(std::int64_t deadline_ns) {
+  if (context_) renderer_.Submit();
+  for (;;) {
+    const std::int64_t left_ns = deadline_ns - NowNs();
+    if (left_ns <= 0) break;
+    // Whole milliseconds, rounded up: a timer of less would come back at
+    // once and spin.
+    emscripten_sleep(static_cast<unsigned>((left_ns + 999999) / 1000000));
+    yielded_ = true;
+  }
+}
+
+}  // namespace zk
