@@ -23,6 +23,7 @@
 #include "platform/sdl_gl/sdl_backend.h"
 #include "tests/support/level_bytes.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/virtual_pad.h"
 #include "text/key_names.h"
 
 namespace zk {
@@ -77,23 +78,13 @@ class PadGameTest : public ::testing::Test {
   }
 
   void Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Zugkraft test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = zk::testing::AttachVirtualPad();
     ASSERT_GE(index, 0) << SDL_GetError();
     pads_.push_back(SDL_JoystickOpen(index));
     ASSERT_NE(pads_.back(), nullptr) << SDL_GetError();
   }
   void Unplug(std::size_t i) {
-    const SDL_JoystickID id = SDL_JoystickInstanceID(pads_[i]);
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-      if (SDL_JoystickGetDeviceInstanceID(index) == id) SDL_JoystickDetachVirtual(index);
-    }
-    SDL_JoystickClose(pads_[i]);
+    zk::testing::DetachVirtualPad(pads_[i]);
     pads_.erase(pads_.begin() + static_cast<long>(i));
   }
   void Button(std::size_t pad, SDL_GameControllerButton b, bool down) {

@@ -15,6 +15,7 @@
 #include "platform/sdl_gl/keymap.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/virtual_pad.h"
 
 namespace zk {
 namespace {
@@ -146,13 +147,7 @@ class PadTest : public ::testing::Test {
   // Plugs in a virtual controller with the standard layout, which SDL maps
   // as a game controller by itself: buttons and axes in SDL's order.
   void Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Zugkraft test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = zk::testing::AttachVirtualPad();
     ASSERT_GE(index, 0) << SDL_GetError();
     ASSERT_TRUE(SDL_IsGameController(index)) << "no mapping for the virtual pad";
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
@@ -163,14 +158,8 @@ class PadTest : public ::testing::Test {
   // Pulls pad i out.
   void Unplug(std::size_t i) {
     SDL_Joystick* joystick = pads_[i];
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
     pads_.erase(pads_.begin() + static_cast<long>(i));
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-      if (SDL_JoystickGetDeviceInstanceID(index) != id) continue;
-      SDL_JoystickDetachVirtual(index);
-      break;
-    }
-    SDL_JoystickClose(joystick);
+    zk::testing::DetachVirtualPad(joystick);
     backend_->PumpEvents();
   }
   void SetButton(std::size_t pad, SDL_GameControllerButton button, bool down) {
@@ -296,13 +285,7 @@ TEST(PadAtStart, IsOpenedOnce) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Zugkraft test pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = zk::testing::AttachVirtualPad();
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* joystick = SDL_JoystickOpen(index);
   SdlBackend backend;  // SDL_Quit at its end takes the joystick service down too
