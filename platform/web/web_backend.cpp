@@ -142,6 +142,8 @@ void WebBackend::ReleaseImage(TImage& image) {
   image.texture = 0;
 }
 
+bool WebBackend::SetFullscreen(bool) { return false; }
+
 // Events arrive through the callbacks while the browser has control.
 void WebBackend::PumpEvents() {}
 
