@@ -6,7 +6,10 @@
   // One write-back after the game's save has finished (a save closes a
   // temporary file and renames it: syncing in between would find the
   // temporary file gone); a save during a write-back queues another.
-  var syncing = false, again = false, planned = false;
+  // While the stored files are read in, their writes into /save are no
+  // saves: a write-back then would find some of them not read yet and
+  // delete them from the storage.
+  var syncing = false, again = false, planned = false, loading = false;
   function syncOut() {
     if (syncing) { again = true; return; }
     syncing = true;
@@ -17,7 +20,7 @@
     });
   }
   function planSync() {
-    if (planned) return;
+    if (planned || loading) return;
     planned = true;
     setTimeout(function() { planned = false; syncOut(); }, 0);
   }
@@ -29,8 +32,10 @@
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     addRunDependency('zk-save');
+    loading = true;
     FS.syncfs(true, function(err) {
       if (err) console.warn('Zugkraft: cannot read the player\'s files', err);
+      loading = false;
       removeRunDependency('zk-save');
     });
     var rename = FS.rename;
