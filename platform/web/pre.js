@@ -15,6 +15,7 @@
     syncing = true;
     FS.syncfs(false, function(err) {
       if (err) console.warn('Zugkraft: cannot store the player\'s files', err);
+      else Module.zkStored++;
       syncing = false;
       if (again) { again = false; syncOut(); }
     });
@@ -24,6 +25,8 @@
     planned = true;
     setTimeout(function() { planned = false; syncOut(); }, 0);
   }
+  // Write-backs finished so far: the page's tests wait for one before a reload.
+  Module.zkStored = 0;
   function underSave(path) { return typeof path === 'string' && path.indexOf('/save/') === 0; }
 
   if (!Module.preRun) Module.preRun = [];
