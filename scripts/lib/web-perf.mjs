@@ -4,7 +4,8 @@
 // for the first key and draws the level every frame, the CPU of all of
 // Chromium's processes (browser, renderer, GPU, audio: from /proc) over the
 // given seconds, divided by the frames the game showed then.
-// Prints one line of JSON: firstFrameMs, cpuMsPerFrame, framesPerSecond.
+// Prints one line of JSON: firstFrameMs, cpuMsPerFrame, framesPerSecond,
+// and byType, the CPU per frame of each kind of process.
 // usage: node web-perf.mjs WEB_BIN SECONDS
 import { readdirSync, readFileSync } from 'node:fs';
 import { Chromium, sleep } from './chromium.mjs';
@@ -14,7 +15,9 @@ const [site, secondsArg] = process.argv.slice(2);
 const seconds = Number(secondsArg || 10);
 const kTicksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
-// CPU seconds (user + system) of pid and all its descendants.
+// CPU seconds (user + system) of pid and all its descendants, by the kind of
+// process (Chromium's --type: renderer, gpu-process, utility; browser for
+// the one without).
 function treeCpu(pid) {
   const stats = new Map();
   for (const name of readdirSync('/proc')) {
@@ -22,18 +25,21 @@ function treeCpu(pid) {
     try {
       const text = readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      stats.set(Number(name), { ppid: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]) });
+      const type = /--type=([\w-]+)/.exec(readFileSync(`/proc/${name}/cmdline`, 'utf8'))?.[1] ?? 'browser';
+      stats.set(Number(name), { ppid: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]), type });
     } catch { /* ended meanwhile */ }
   }
-  let total = 0;
+  const byType = {};
   const todo = [pid];
   while (todo.length) {
     const at = todo.pop();
-    total += stats.get(at)?.cpu ?? 0;
-    for (const [child, s] of stats) if (s.ppid === at) todo.push(child);
+    const s = stats.get(at);
+    if (s) byType[s.type] = (byType[s.type] ?? 0) + s.cpu / kTicksPerSecond;
+    for (const [child, c] of stats) if (c.ppid === at) todo.push(child);
   }
-  return total / kTicksPerSecond;
+  return byType;
 }
+const sum = (byType) => Object.values(byType).reduce((a, b) => a + b, 0);
 
 const server = await serve(site);
 const url = server.url;
@@ -61,10 +67,14 @@ try {
   const f1 = await frames();
   const c1 = treeCpu(browser.pid);
   const elapsed = (Date.now() - t0) / 1000;
+  const perFrame = (seconds) => Number((1000 * seconds / (f1 - f0)).toFixed(2));
+  const byType = {};
+  for (const type of Object.keys(c1)) byType[type] = perFrame(c1[type] - (c0[type] ?? 0));
   console.log(JSON.stringify({
     firstFrameMs: Math.round(firstFrameMs),
-    cpuMsPerFrame: Number((1000 * (c1 - c0) / (f1 - f0)).toFixed(2)),
+    cpuMsPerFrame: perFrame(sum(c1) - sum(c0)),
     framesPerSecond: Number(((f1 - f0) / elapsed).toFixed(1)),
+    byType,
   }));
 } finally {
   await browser.close();
