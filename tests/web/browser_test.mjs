@@ -55,11 +55,13 @@ const onScreen = (page, screen, extra = 'true') =>
 
 // The page loaded afresh up to the menu's frames, with the canvas at the
 // game's own 800 x 600 (the page's header wraps at that width, so its height
-// is measured at it).
+// is measured at it). The old page is marked, so that its frames do not count
+// while it is still there.
 async function openMenu(page, load) {
+  await page.evaluate('window.zkLeft = true');
   await load();
-  await page.until("typeof Module === 'object' && typeof Module.zkGame === 'function' && Module.zkGame().frames > 0",
-    kLong, 'the first frame');
+  await page.until("!window.zkLeft && typeof Module === 'object' && typeof Module.zkGame === 'function' && " +
+    'Module.zkGame().frames > 0', kLong, 'the first frame');
   await onScreen(page, kMenu);
   await page.size(800, 900);
   const header = await page.evaluate("document.querySelector('header').offsetHeight");
@@ -67,6 +69,18 @@ async function openMenu(page, load) {
   await page.until("document.getElementById('canvas').width === 800 && document.getElementById('canvas').height === 600",
     kLong, 'the canvas at 800 x 600');
   await framesPass(page, 5);
+}
+
+// Reloads the page, goes to the screen by the keys, saves its picture and
+// goes back to the menu with Escape.
+async function afterReload(page, keys, screen, file) {
+  await openMenu(page, () => page.reload());
+  await press(page, ...keys);
+  await onScreen(page, screen);
+  await framesPass(page, 5);
+  await page.shot(`${out}/${file}`, '#canvas');
+  await press(page, 'Escape');
+  await onScreen(page, kMenu);
 }
 
 // Holds the key until the attempt ends; its phase and time.
@@ -113,13 +127,7 @@ async function playing() {
     check((await game(page)).level === 1, 'Enter goes on to level 2');
 
     // The best time outlives the page.
-    await openMenu(page, () => page.reload());
-    await press(page, 'Enter');
-    await onScreen(page, kList);
-    await framesPass(page, 5);
-    await page.shot(`${out}/list.png`, '#canvas');
-    await press(page, 'Escape');
-    await onScreen(page, kMenu);
+    await afterReload(page, ['Enter'], kList, 'list.png');
 
     // "optionen": music 6 -> 0, red bound to A, "Zurück" saves.
     await press(page, 'ArrowRight', 'Enter');
@@ -143,13 +151,7 @@ async function playing() {
     check(effect.peak > 1000, 'the select sound after a key', JSON.stringify(effect));
 
     // The settings outlive the page: shown in "optionen", and A plays, Shift not.
-    await openMenu(page, () => page.reload());
-    await press(page, 'ArrowRight', 'Enter');
-    await onScreen(page, kSettings);
-    await framesPass(page, 5);
-    await page.shot(`${out}/settings.png`, '#canvas');
-    await press(page, 'Escape');
-    await onScreen(page, kMenu);
+    await afterReload(page, ['ArrowRight', 'Enter'], kSettings, 'settings.png');
     await press(page, 'ArrowLeft', 'Enter');
     await onScreen(page, kList);
     await press(page, 'Enter');
