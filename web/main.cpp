@@ -1,18 +1,46 @@
 // The web build's entry: the packaged data folder as working directory, the
 // player's files in the browser's storage (mounted at /save by
 // platform/web/pre.js), the web backend, and the ways the program ends,
-// shown on the page since there is no terminal.
+// shown on the page since there is no terminal. The page can read where the
+// game is (Module.zkGame()), which its tests wait for.
+#include <emscripten.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "app/app.h"
+#include "app/game_screen.h"
+#include "app/globals.h"
+#include "app/level_list.h"
 #include "app/player_files.h"
 #include "platform/web/web_backend.h"
 #include "text/file.h"
 
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int zk_web_screen() { return zk::State; }
+EMSCRIPTEN_KEEPALIVE int zk_web_phase() { return zk::Phase; }
+EMSCRIPTEN_KEEPALIVE int zk_web_run_time() { return zk::Ga::RunTime; }
+EMSCRIPTEN_KEEPALIVE int zk_web_level() { return zk::Le::LvlSel; }
+}
+
+namespace {
+
+// Module.zkGame(): frames shown, the first one's time (ms since the
+// navigation began), the screen (0 menu, 1 settings, 2 level list, 3 game;
+// negative while switching), the attempt's phase (0 waiting, 1 running,
+// 2 failed, 3 completed), its time in ticks and the level's index in the list.
+EM_JS(void, zk_web_expose_game, (), {
+  Module.zkGame = function() {
+    return {frames: _zk_web_frames(), firstFrameMs: _zk_web_first_frame_ms(), screen: _zk_web_screen(),
+            phase: _zk_web_phase(), runTime: _zk_web_run_time(), level: _zk_web_level()};
+  };
+});
+
+}  // namespace
+
 int main() {
+  zk_web_expose_game();
   // The build packs data/ as /data (read-only in spirit: a reload brings it back).
   if (chdir("/data") != 0) {
     zk::ShowPageError("The game's data did not load.");

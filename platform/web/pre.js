@@ -6,21 +6,27 @@
   // One write-back after the game's save has finished (a save closes a
   // temporary file and renames it: syncing in between would find the
   // temporary file gone); a save during a write-back queues another.
-  var syncing = false, again = false, planned = false;
+  // While the stored files are read in, their writes into /save are no
+  // saves: a write-back then would find some of them not read yet and
+  // delete them from the storage.
+  var syncing = false, again = false, planned = false, loading = false;
   function syncOut() {
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function(err) {
       if (err) console.warn('Zugkraft: cannot store the player\'s files', err);
+      else Module.zkStored++;
       syncing = false;
       if (again) { again = false; syncOut(); }
     });
   }
   function planSync() {
-    if (planned) return;
+    if (planned || loading) return;
     planned = true;
     setTimeout(function() { planned = false; syncOut(); }, 0);
   }
+  // Write-backs finished so far: the page's tests wait for one before a reload.
+  Module.zkStored = 0;
   function underSave(path) { return typeof path === 'string' && path.indexOf('/save/') === 0; }
 
   if (!Module.preRun) Module.preRun = [];
@@ -29,8 +35,10 @@
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
     addRunDependency('zk-save');
+    loading = true;
     FS.syncfs(true, function(err) {
       if (err) console.warn('Zugkraft: cannot read the player\'s files', err);
+      loading = false;
       removeRunDependency('zk-save');
     });
     var rename = FS.rename;

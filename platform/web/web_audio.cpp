@@ -1,6 +1,7 @@
 // The game's mixer played through Web Audio: a ScriptProcessor node on the
 // main thread asks the mixer for each block of 2048 frames (about 46 ms) of
-// 16-bit stereo and hands it to the browser as floats. The browser keeps the
+// 16-bit stereo and hands it to the browser as floats, counting the frames
+// and the loudest sample for the page. The browser keeps the
 // audio suspended until the player presses a key (ResumeWebAudio).
 #include <emscripten.h>
 
@@ -27,6 +28,9 @@ EM_JS(int, zk_web_audio_open, (), {
   let ctx;
   try { ctx = new Context(); } catch (e) { return 0; }
   const node = ctx.createScriptProcessor(2048, 0, 2);
+  // frames: mixed so far; peak: the loudest sample since the page last set
+  // it to 0 (0-32768). The page's tests read both.
+  const audio = {ctx: ctx, node: node, frames: 0, peak: 0};
   node.onaudioprocess = function(e) {
     const out = e.outputBuffer;
     const n = out.length;
@@ -34,13 +38,18 @@ EM_JS(int, zk_web_audio_open, (), {
     const left = out.getChannelData(0);
     const right = out.getChannelData(1);
     const samples = HEAP16;
+    let peak = audio.peak;
     for (let i = 0; i < n; ++i) {
-      left[i] = samples[at + 2 * i] / 32768;
-      right[i] = samples[at + 2 * i + 1] / 32768;
+      const l = samples[at + 2 * i], r = samples[at + 2 * i + 1];
+      left[i] = l / 32768;
+      right[i] = r / 32768;
+      peak = Math.max(peak, Math.abs(l), Math.abs(r));
     }
+    audio.frames += n;
+    audio.peak = peak;
   };
   node.connect(ctx.destination);
-  Module.zkAudio = {ctx: ctx, node: node};
+  Module.zkAudio = audio;
   return ctx.sampleRate | 0;
 });
 

@@ -15,6 +15,12 @@ namespace {
 
 constexpr char kCanvas[] = "#canvas";
 
+// Frames shown so far, and when the first one was (milliseconds since the
+// page's navigation began): the page's tests wait by them, scripts/web perf
+// reports them.
+int g_frames = 0;
+double g_first_frame_ms = 0;
+
 // The page shows the message (web/shell.html), or the console does.
 EM_JS(void, zk_show_page_error, (const char* message), {
   const text = UTF8ToString(message);
@@ -128,6 +134,7 @@ void WebBackend::Draw(const DrawCall& call) {
 void WebBackend::Flip() {
   if (!context_) return;
   renderer_.EndFrame();
+  if (g_frames++ == 0) g_first_frame_ms = emscripten_get_now();
   // The browser shows the canvas only while it has control: a frame that
   // found the game late, with no wait before it, gives it control here.
   if (!yielded_) emscripten_sleep(0);
@@ -141,6 +148,8 @@ void WebBackend::ReleaseImage(TImage& image) {
   if (context_ && image.texture != 0) renderer_.ReleaseTexture(image.texture);
   image.texture = 0;
 }
+
+bool WebBackend::SetFullscreen(bool) { return false; }
 
 // Events arrive through the callbacks while the browser has control.
 void WebBackend::PumpEvents() {}
@@ -163,3 +172,6 @@ void WebBackend::WaitEventsUntil(std::int64_t deadline_ns) {
 }
 
 }  // namespace zk
+
+extern "C" EMSCRIPTEN_KEEPALIVE int zk_web_frames() { return zk::g_frames; }
+extern "C" EMSCRIPTEN_KEEPALIVE double zk_web_first_frame_ms() { return zk::g_first_frame_ms; }

@@ -28,6 +28,9 @@ class WebBackend : public Backend {
   void PumpEvents() override;
   std::int64_t NowNs() override;
   void WaitEventsUntil(std::int64_t deadline_ns) override;
+  // The page stays as it is: full screen is the page's button or the
+  // browser's own F11, which need the player's click or key, not the game's.
+  bool SetFullscreen(bool on) override;
 
  private:
   // Matches the canvas's pixels to its size on the page (device pixels).

@@ -6,12 +6,27 @@
 #   build-asan      RelWithDebInfo with AddressSanitizer + UndefinedBehaviorSanitizer (./check)
 #   build-valgrind  RelWithDebInfo without sanitizers (scripts/valgrind-playthrough)
 #   build-fuzz      RelWithDebInfo with clang and the libFuzzer targets (scripts/fuzz)
+#   build-web       Release with Emscripten: the page in build-web/bin/, the
+#                   replay for node, and the web tests (./check, scripts/web)
 # Scripts build with the tests, benchmarks and asset generators on
 # (ZK_TESTS); ./play configures a new build/ without them (ZK_TESTS=OFF), and
 # a script that needs more than the game and the level tool turns them on
 # there. ZK_JOBS sets the parallel build jobs (default: the number of cores).
 
 zk_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# zk_cmake DIR ARG...: cmake for the folder DIR. Debian's emcc runs its
+# optimiser under node, which must find Debian's acorn whatever node is
+# first on PATH.
+zk_cmake() {
+  local dir=${1%/}
+  shift
+  if [ "$dir" = build-web ]; then
+    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} "$@"
+  else
+    "$@"
+  fi
+}
 
 # zk_configure DIR [CMAKE_OPTION...]: configures DIR (below the source
 # folder) for its kind, with the options given added; quiet unless it fails.
@@ -25,9 +40,13 @@ zk_configure() {
     build-fuzz)
       cc=(CC=clang CXX=clang++)
       options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_FUZZ=ON) ;;
+    # The tests of the web build compare it with the desktop's in build/.
+    build-web)
+      cc=(emcmake)
+      options=(-DCMAKE_BUILD_TYPE=Release -DZK_DESKTOP_BUILD="$zk_root/build") ;;
     *) echo "zk_configure: no build kind for the folder $dir" >&2; return 2 ;;
   esac
-  (cd "$zk_root" && env "${cc[@]}" cmake -S . -B "$dir" "${options[@]}" "$@" >/dev/null)
+  (cd "$zk_root" && zk_cmake "$dir" env "${cc[@]}" cmake -S . -B "$dir" "${options[@]}" "$@" >/dev/null)
 }
 
 # zk_build DIR [TARGET...]: configures DIR as zk_configure does when it has
@@ -49,5 +68,5 @@ zk_build() {
     zk_configure "$dir" -DZK_TESTS=ON -DZK_ASSET_TOOLS=ON || return
   fi
   [ $# -eq 0 ] || targets=(--target "$@")
-  cmake --build "$zk_root/$dir" -j"${ZK_JOBS:-$(nproc)}" "${targets[@]}"
+  zk_cmake "$dir" cmake --build "$zk_root/$dir" -j"${ZK_JOBS:-$(nproc)}" "${targets[@]}"
 }

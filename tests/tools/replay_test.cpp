@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "tests/support/temp_dir.h"
@@ -31,7 +33,23 @@ struct ReplayRun {
   std::string out, err;
 };
 
+// With ZK_REPLAY_CASES naming a folder, every case replayed here is also
+// written there as NNN.mvq and NNN.txt, numbered in the order they run, so
+// that another build's replay can run the same cases (the web build's does,
+// in tests/web).
+void KeepCase(const std::string& level_bytes, const std::string& input) {
+  const char* folder = std::getenv("ZK_REPLAY_CASES");
+  if (folder == nullptr || *folder == '\0') return;
+  static int count = 0;
+  char name[16];
+  std::snprintf(name, sizeof name, "/%03d", ++count);
+  const std::string path = std::string(folder) + name;
+  std::ofstream(path + ".mvq", std::ios::binary) << level_bytes;
+  std::ofstream(path + ".txt", std::ios::binary) << input;
+}
+
 ReplayRun Replay(const std::string& level_bytes, const std::string& input) {
+  KeepCase(level_bytes, input);
   TempDir dir;
   dir.Write("level.mvq", level_bytes);
   LineError error;
