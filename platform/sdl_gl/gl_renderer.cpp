@@ -268,9 +268,12 @@ std::uint32_t GlRenderer::TextureFor(const TImage& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const_cast<TImage&>(image).texture = texture;
   if (opaque_.size() <= texture) opaque_.resize(texture + 1, false);
   opaque_[texture] = Opaque(image.pixels());
+  // The driver keeps its own copy; the picture need not hold a second one.
+  TImage& uploaded = const_cast<TImage&>(image);
+  uploaded.texture = texture;
+  uploaded.ReleasePixels();
   return texture;
 }
 
@@ -358,11 +361,10 @@ void GlRenderer::ResolveMatch() {
   if (match_count_ == cache_calls_.size()) {
     // Those calls left exactly these pixels in the area; the bars are not
     // part of the copy. The texture's rows are turned over (see Capture).
-    const int top = drawable_h_ - view_y - view_h, bottom = drawable_h_ - view_y;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(view_x, bottom, view_x + view_w, top, view_x, view_y, view_x + view_w, view_y + view_h,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, view_h, view_w, 0, view_x, view_y, view_x + view_w, view_y + view_h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++frames_from_cache_;
   } else {
@@ -372,10 +374,10 @@ void GlRenderer::ResolveMatch() {
 }
 
 bool GlRenderer::MakeCacheTarget() {
-  if (cache_fbo_ != 0 && cache_w_ == drawable_w_ && cache_h_ == drawable_h_) return true;
+  if (cache_fbo_ != 0 && cache_w_ == view_w && cache_h_ == view_h) return true;
   if (cache_texture_ == 0) glGenTextures(1, &cache_texture_);
   glBindTexture(GL_TEXTURE_2D, cache_texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, kCacheFormat, drawable_w_, drawable_h_, 0, kCacheBytes, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, kCacheFormat, view_w, view_h, 0, kCacheBytes, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   if (cache_fbo_ == 0) glGenFramebuffers(1, &cache_fbo_);
@@ -387,8 +389,8 @@ bool GlRenderer::MakeCacheTarget() {
     cache_on_ = false;  // no offscreen buffer here: every call is drawn
     return false;
   }
-  cache_w_ = drawable_w_;
-  cache_h_ = drawable_h_;
+  cache_w_ = view_w;
+  cache_h_ = view_h;
   return true;
 }
 
@@ -399,14 +401,14 @@ void GlRenderer::Capture() {
     DropCache();
     return;
   }
-  // The pixels the plain path drew, copied as they are. Window buffers keep
-  // their top row first in memory, textures their bottom row: turned over,
-  // the rows lie in the same order in both, and so do the copies back.
-  const int top = drawable_h_ - view_y - view_h, bottom = drawable_h_ - view_y;
+  // The area's pixels as the plain path drew them, into a texture of the
+  // area's size. Window buffers keep their top row first in memory, textures
+  // their bottom row: turned over, the rows lie in the same order in both,
+  // and so do they in the copies back.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache_fbo_);
-  glBlitFramebuffer(view_x, view_y, view_x + view_w, view_y + view_h, view_x, bottom, view_x + view_w, top,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(view_x, view_y, view_x + view_w, view_y + view_h, 0, view_h, view_w, 0, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   cache_valid_ = true;
 }

@@ -177,6 +177,28 @@ TEST_F(WindowTest, OpaquePicturesSkipBlendingWithTheSamePixels) {
   Flip(0);
 }
 
+// Once drawn, a picture lives in the driver's texture only: its own pixel
+// memory is given back, and later frames draw it from the texture.
+TEST_F(WindowTest, ADrawnPictureGivesItsPixelsToTheDriver) {
+  std::vector<std::uint8_t> texels(4 * 4 * 4, 255);
+  for (std::size_t i = 0; i < texels.size(); i += 4) texels[i + 1] = 0;  // magenta
+  Image picture = TImage::FromPixels(4, 4, std::move(texels));
+  ASSERT_EQ(picture->pixels().size(), 64u);
+  for (int frame = 0; frame < 2; ++frame) {
+    ResetPlatformState();
+    SetBlend(kBlendAlpha);
+    SetClsColor(72, 72, 72);
+    Cls();
+    SetDrawScale(10, 10);
+    DrawImageAt(picture, 200, 200, 0);
+    SetDrawScale(1, 1);
+    pixels_ = backend_->ReadBackBuffer(w_, h_);
+    EXPECT_TRUE(picture->pixels().empty()) << "frame " << frame;
+    ExpectNear(AreaPixel(220, 220), {255, 0, 255, 255}, frame == 0 ? "first frame" : "second frame");
+    Flip(0);
+  }
+}
+
 // The screen's size, and a key report pushed through SDL's event queue.
 SDL_DisplayMode Desktop() {
   SDL_DisplayMode mode{};
