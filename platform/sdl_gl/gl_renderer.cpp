@@ -405,11 +405,32 @@ void GlRenderer::Capture() {
   // area's size. Window buffers keep their top row first in memory, textures
   // their bottom row: turned over, the rows lie in the same order in both,
   // and so do they in the copies back.
+#ifdef __EMSCRIPTEN__
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache_fbo_);
   glBlitFramebuffer(view_x, view_y, view_x + view_w, view_y + view_h, 0, view_h, view_w, 0, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#else
+  // A software driver copies from the window to a texture with a shader of
+  // its own (the rows turn over and the window has no alpha): reading the
+  // rows back and storing them turned over are plain memory copies, and no
+  // shader is compiled for it. In strips, to hold little memory meanwhile.
+  constexpr int kStripRows = 32;
+  const std::size_t stride = static_cast<std::size_t>(view_w) * 4;
+  std::vector<std::uint8_t> strip(stride * static_cast<std::size_t>(std::min(kStripRows, view_h)));
+  glBindTexture(GL_TEXTURE_2D, cache_texture_);
+  for (int row = 0; row < view_h; row += kStripRows) {
+    const int rows = std::min(kStripRows, view_h - row);
+    glReadPixels(view_x, view_y + row, view_w, rows, GL_BGRA, GL_UNSIGNED_BYTE, strip.data());
+    for (int a = 0, b = rows - 1; a < b; ++a, --b) {
+      std::swap_ranges(strip.begin() + static_cast<std::ptrdiff_t>(a * stride),
+                       strip.begin() + static_cast<std::ptrdiff_t>((a + 1) * stride),
+                       strip.begin() + static_cast<std::ptrdiff_t>(b * stride));
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, view_h - row - rows, view_w, rows, GL_BGRA, GL_UNSIGNED_BYTE, strip.data());
+  }
+#endif
   cache_valid_ = true;
 }
 
