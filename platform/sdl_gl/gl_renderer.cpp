@@ -157,7 +157,8 @@ GlRenderer::Quad GlRenderer::Record(const DrawCall& call) {
   }
   // Alpha blending of an opaque texel at full alpha gives the texel itself:
   // the same pixels without reading the ones below.
-  if (q.blend == kBlendAlpha && q.a == 255 && q.texture < opaque_.size() && opaque_[q.texture]) {
+  if (q.blend == kBlendAlpha && q.a == 255 &&
+      std::find(opaque_.begin(), opaque_.end(), q.texture) != opaque_.end()) {
     q.blend = kBlendSolid;
     ++unblended_calls_;
   }
@@ -212,8 +213,7 @@ bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  opaque_.assign(white_ + 1, false);
-  opaque_[white_] = true;
+  opaque_.assign(1, white_);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -268,8 +268,7 @@ std::uint32_t GlRenderer::TextureFor(const TImage& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (opaque_.size() <= texture) opaque_.resize(texture + 1, false);
-  opaque_[texture] = Opaque(image.pixels());
+  if (Opaque(image.pixels())) opaque_.push_back(texture);
   // The driver keeps its own copy; the picture need not hold a second one.
   TImage& uploaded = const_cast<TImage&>(image);
   uploaded.texture = texture;
@@ -283,7 +282,7 @@ void GlRenderer::ReleaseTexture(std::uint32_t texture) {
   // take its address.
   DropCache();
   ForgetHistory();
-  if (texture < opaque_.size()) opaque_[texture] = false;
+  opaque_.erase(std::remove(opaque_.begin(), opaque_.end(), texture), opaque_.end());
   GLuint t = texture;
   glDeleteTextures(1, &t);
 }

@@ -145,8 +145,9 @@ class GlRenderer {
   std::size_t stable_len_ = 0;   // common prefix of the last frames
   int stable_frames_ = 0;        // how many frame pairs had that prefix
 
-  // Textures whose every texel has alpha 255, by texture name.
-  std::vector<bool> opaque_;
+  // The textures whose every texel has alpha 255 (a few: the white texel
+  // and the opaque pictures).
+  std::vector<std::uint32_t> opaque_;
   long unblended_calls_ = 0;
 
   // The cache. While capturing_, cache_calls_ holds the planned prefix and
