@@ -78,6 +78,9 @@ class TImage {
 
   // The backend's texture for this image (0 until first drawn).
   std::uint32_t texture = 0;
+  // For a backend whose texture now holds the picture: gives the pixel
+  // memory back (pixels() is empty from then on).
+  void ReleasePixels() { std::vector<std::uint8_t>().swap(rgba_); }
 
  private:
   TImage() = default;

@@ -3,9 +3,10 @@
 // one vertex array; a batch ends only where the texture or the blend mode
 // changes, or at a clear. Pictures become textures the first time they are
 // drawn, with linear filtering. On a software renderer the cost of a frame is
-// nearly all in its pixels, so the unchanging start of the frames is drawn
-// once into an offscreen buffer and copied from there (see the header).
-// Vertices reach the driver in chunks of at most kChunkVertices.
+// nearly all in its pixels, so the unchanging start of the frames is copied
+// from an offscreen texture that holds it (see the header), and no pass
+// touches a pixel it does not change. Vertices reach the driver in chunks of
+// at most kChunkVertices.
 #include "platform/sdl_gl/gl_renderer.h"
 
 #ifdef __EMSCRIPTEN__
@@ -69,8 +70,9 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-// A prefix is cached once it has been the same in this many frame pairs.
-constexpr int kStableFrames = 2;
+// Once a prefix has been the same in this many frame pairs, the next frame
+// that draws it again keeps its pixels: three frames in a row began alike.
+constexpr int kStableFrames = 1;
 // A clear alone is not worth a copy.
 constexpr std::size_t kMinCached = 2;
 // A frame with more calls than this (a tool drawing without ever swapping)
@@ -97,6 +99,25 @@ constexpr long kFenceWork = 64 * kStateCost;
 
 int NormalBlend(int blend) {
   return blend == kBlendAlpha || blend == kBlendLight || blend == kBlendShade ? blend : kBlendSolid;
+}
+
+// The cache texture's format. Mesa stores an unsized RGBA texture that is
+// given BGRA bytes as BGRA, as it stores the window, so that the copies
+// between the two are memory copies; WebGL2 has no BGRA and takes RGBA8.
+#ifdef __EMSCRIPTEN__
+constexpr GLint kCacheFormat = GL_RGBA8;
+constexpr GLenum kCacheBytes = GL_RGBA;
+#else
+constexpr GLint kCacheFormat = GL_RGBA;
+constexpr GLenum kCacheBytes = GL_BGRA;
+#endif
+
+// Whether every pixel of the picture has alpha 255.
+bool Opaque(const std::vector<std::uint8_t>& rgba) {
+  for (std::size_t i = 3; i < rgba.size(); i += 4) {
+    if (rgba[i] != 255) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -133,6 +154,13 @@ GlRenderer::Quad GlRenderer::Record(const DrawCall& call) {
     q.v0 = call.v0;
     q.u1 = call.u1;
     q.v1 = call.v1;
+  }
+  // Alpha blending of an opaque texel at full alpha gives the texel itself:
+  // the same pixels without reading the ones below.
+  if (q.blend == kBlendAlpha && q.a == 255 &&
+      std::find(opaque_.begin(), opaque_.end(), q.texture) != opaque_.end()) {
+    q.blend = kBlendSolid;
+    ++unblended_calls_;
   }
   return q;
 }
@@ -185,6 +213,7 @@ bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  opaque_.assign(1, white_);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -239,7 +268,11 @@ std::uint32_t GlRenderer::TextureFor(const TImage& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  const_cast<TImage&>(image).texture = texture;
+  if (Opaque(image.pixels())) opaque_.push_back(texture);
+  // The driver keeps its own copy; the picture need not hold a second one.
+  TImage& uploaded = const_cast<TImage&>(image);
+  uploaded.texture = texture;
+  uploaded.ReleasePixels();
   return texture;
 }
 
@@ -249,6 +282,7 @@ void GlRenderer::ReleaseTexture(std::uint32_t texture) {
   // take its address.
   DropCache();
   ForgetHistory();
+  opaque_.erase(std::remove(opaque_.begin(), opaque_.end(), texture), opaque_.end());
   GLuint t = texture;
   glDeleteTextures(1, &t);
 }
@@ -270,11 +304,15 @@ void GlRenderer::Draw(const DrawCall& in) {
   const Quad call = Record(in);
   if (!frame_started_) {
     frame_started_ = true;
-    // After a swap the back buffer holds anything. A first clear that covers
-    // the whole drawable (no bars) makes clearing it beforehand needless.
-    const bool covers = call.texture == 0 && view_x == 0 && view_y == 0 &&
-                        view_w == drawable_w_ && view_h == drawable_h_;
-    if (needs_clear_ && !covers) ClearAll();
+    // After a swap the back buffer holds anything. A first clear covers the
+    // area, so only the bars around it need black.
+    if (needs_clear_) {
+      if (call.texture == 0) {
+        ClearBars();
+      } else {
+        ClearAll();
+      }
+    }
     needs_clear_ = false;
     matching_ = cache_on_ && cache_valid_ && SamePixels(call, cache_calls_[0]);
     match_count_ = 0;
@@ -295,6 +333,13 @@ void GlRenderer::Draw(const DrawCall& in) {
     ResolveMatch();
   }
   DrawNow(call);
+  if (capturing_) {
+    if (capture_count_ < cache_calls_.size() && SamePixels(call, cache_calls_[capture_count_])) {
+      if (++capture_count_ == cache_calls_.size()) Capture();
+    } else {
+      DropCache();  // this frame left the planned prefix
+    }
+  }
 }
 
 void GlRenderer::DrawNow(const Quad& call) {
@@ -314,11 +359,11 @@ void GlRenderer::ResolveMatch() {
   matching_ = false;
   if (match_count_ == cache_calls_.size()) {
     // Those calls left exactly these pixels in the area; the bars are not
-    // part of the copy.
+    // part of the copy. The texture's rows are turned over (see Capture).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cache_fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(view_x, view_y, view_x + view_w, view_y + view_h, view_x, view_y, view_x + view_w,
-                      view_y + view_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, view_h, view_w, 0, view_x, view_y, view_x + view_w, view_y + view_h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     ++frames_from_cache_;
   } else {
@@ -327,38 +372,71 @@ void GlRenderer::ResolveMatch() {
   match_count_ = 0;
 }
 
-void GlRenderer::BuildCache(std::size_t count) {
-  if (cache_fbo_ == 0 || cache_w_ != drawable_w_ || cache_h_ != drawable_h_) {
-    if (cache_texture_ == 0) glGenTextures(1, &cache_texture_);
-    glBindTexture(GL_TEXTURE_2D, cache_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable_w_, drawable_h_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (cache_fbo_ == 0) glGenFramebuffers(1, &cache_fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, cache_fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cache_texture_, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-      cache_on_ = false;  // no offscreen buffer here: every call is drawn
-      return;
-    }
-    cache_w_ = drawable_w_;
-    cache_h_ = drawable_h_;
-  }
-  // The same calls with the same viewport as on screen, so every pixel is
-  // rasterised, sampled and blended the same way.
+bool GlRenderer::MakeCacheTarget() {
+  if (cache_fbo_ != 0 && cache_w_ == view_w && cache_h_ == view_h) return true;
+  if (cache_texture_ == 0) glGenTextures(1, &cache_texture_);
+  glBindTexture(GL_TEXTURE_2D, cache_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, kCacheFormat, view_w, view_h, 0, kCacheBytes, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  if (cache_fbo_ == 0) glGenFramebuffers(1, &cache_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, cache_fbo_);
-  for (std::size_t i = 0; i < count; ++i) DrawNow(frame_calls_[i]);
-  Flush();
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cache_texture_, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // A list of its own size: an earlier, longer one is given back.
-  cache_calls_ = std::vector<Quad>(frame_calls_.begin(), frame_calls_.begin() + static_cast<std::ptrdiff_t>(count));
+  if (!complete) {
+    cache_on_ = false;  // no offscreen buffer here: every call is drawn
+    return false;
+  }
+  cache_w_ = view_w;
+  cache_h_ = view_h;
+  return true;
+}
+
+void GlRenderer::Capture() {
+  capturing_ = false;
+  DrawQueued();
+  if (!MakeCacheTarget()) {
+    DropCache();
+    return;
+  }
+  // The area's pixels as the plain path drew them, into a texture of the
+  // area's size. Window buffers keep their top row first in memory, textures
+  // their bottom row: turned over, the rows lie in the same order in both,
+  // and so do they in the copies back.
+#ifdef __EMSCRIPTEN__
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, cache_fbo_);
+  glBlitFramebuffer(view_x, view_y, view_x + view_w, view_y + view_h, 0, view_h, view_w, 0, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#else
+  // A software driver copies from the window to a texture with a shader of
+  // its own (the rows turn over and the window has no alpha): reading the
+  // rows back and storing them turned over are plain memory copies, and no
+  // shader is compiled for it. In strips, to hold little memory meanwhile.
+  constexpr int kStripRows = 32;
+  const std::size_t stride = static_cast<std::size_t>(view_w) * 4;
+  std::vector<std::uint8_t> strip(stride * static_cast<std::size_t>(std::min(kStripRows, view_h)));
+  glBindTexture(GL_TEXTURE_2D, cache_texture_);
+  for (int row = 0; row < view_h; row += kStripRows) {
+    const int rows = std::min(kStripRows, view_h - row);
+    glReadPixels(view_x, view_y + row, view_w, rows, GL_BGRA, GL_UNSIGNED_BYTE, strip.data());
+    for (int a = 0, b = rows - 1; a < b; ++a, --b) {
+      std::swap_ranges(strip.begin() + static_cast<std::ptrdiff_t>(a * stride),
+                       strip.begin() + static_cast<std::ptrdiff_t>((a + 1) * stride),
+                       strip.begin() + static_cast<std::ptrdiff_t>(b * stride));
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, view_h - row - rows, view_w, rows, GL_BGRA, GL_UNSIGNED_BYTE, strip.data());
+  }
+#endif
   cache_valid_ = true;
 }
 
 void GlRenderer::DropCache() {
   cache_valid_ = false;
+  capturing_ = false;
+  capture_count_ = 0;
   std::vector<Quad>().swap(cache_calls_);
   matching_ = false;
   match_count_ = 0;
@@ -394,6 +472,7 @@ void GlRenderer::StartFrame() {
   if (fence_) glDeleteSync(static_cast<GLsync>(fence_));
   fence_ = nullptr;
   unfenced_ = 0;
+  if (capturing_) DropCache();  // the last frame ended inside the planned prefix
   if (!cache_on_) {
     frame_calls_.clear();
     recording_ = false;
@@ -415,7 +494,13 @@ void GlRenderer::StartFrame() {
   if (stable_frames_ >= kStableFrames && common >= kMinCached) {
     bool same = cache_valid_ && cache_calls_.size() == common;
     for (std::size_t i = 0; same && i < common; ++i) same = SamePixels(cache_calls_[i], frame_calls_[i]);
-    if (!same) BuildCache(common);
+    if (!same) {
+      // The next frame draws the prefix as usual and keeps its pixels. A
+      // list of its own size: an earlier, longer one is given back.
+      DropCache();
+      cache_calls_.assign(frame_calls_.begin(), frame_calls_.begin() + static_cast<std::ptrdiff_t>(common));
+      capturing_ = true;
+    }
   }
   if (recording_) {
     std::swap(last_calls_, frame_calls_);
@@ -522,6 +607,28 @@ void GlRenderer::ClearAll() {
   glViewport(0, 0, drawable_w_, drawable_h_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::ClearBars() {
+  const int right = view_x + view_w, top = view_y + view_h;
+  // Left and right over the whole height, below and above the area between.
+  const int bars[4][4] = {{0, 0, view_x, drawable_h_},
+                          {right, 0, drawable_w_ - right, drawable_h_},
+                          {view_x, 0, view_w, view_y},
+                          {view_x, top, view_w, drawable_h_ - top}};
+  bool any = false;
+  for (const auto& bar : bars) {
+    if (bar[2] <= 0 || bar[3] <= 0) continue;
+    if (!any) {
+      Flush();
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 1);
+      any = true;
+    }
+    glScissor(bar[0], bar[1], bar[2], bar[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  if (any) glDisable(GL_SCISSOR_TEST);
 }
 
 std::vector<std::uint8_t> GlRenderer::ReadPixels(int& w, int& h) {

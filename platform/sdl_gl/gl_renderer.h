@@ -4,12 +4,19 @@
 //
 // Frame-prefix cache: most frames begin with the same calls as the frames
 // before them (the background, and in the menu nearly everything). Once a
-// prefix that starts with a clear has stayed the same for a few frames, it
-// is drawn once into an offscreen buffer of the drawable's size, with the same
-// viewport and the same calls; a later frame whose calls begin with exactly
-// that prefix copies those pixels in one blit and draws only the rest. Calls
-// are compared by every value that decides their pixels, so the picture is
-// the same as drawing them all (the window tests compare both paths).
+// prefix that starts with a clear has stayed the same for a few frames, the
+// next frame that draws it copies the area's pixels into an offscreen texture
+// right after the prefix's last call; a later frame whose calls begin with
+// exactly that prefix copies those pixels back in one blit and draws only the
+// rest. The texture keeps the rows in the window's order and, on the desktop,
+// the bytes in the window's BGRA order, so that a software driver copies
+// memory instead of running a shader per pixel. Calls are compared by every
+// value that decides their pixels, so the picture is the same as drawing them
+// all (the window tests compare both paths).
+//
+// Fewer pixels: a frame that starts with a clear of the area clears only the
+// black bars around it, and alpha blending is switched off for calls that
+// cannot show what lies below (an opaque picture or rectangle at full alpha).
 //
 // Memory grows with what a frame draws, not beyond: calls are remembered as
 // compact records, vertices go to the driver in chunks of a bounded size, and
@@ -58,10 +65,12 @@ class GlRenderer {
   // For tests: false draws every call of every frame (the plain path), true
   // (the default) uses the frame-prefix cache.
   void SetPrefixCache(bool on);
-  // For tests: how many calls the cache holds (0: none), and how many frames
-  // so far were drawn from it.
+  // For tests: how many calls the cache holds (0: none), how many frames so
+  // far were drawn from it, and how many calls were drawn without blending
+  // because nothing below could show.
   std::size_t cached_calls() const { return cache_valid_ ? cache_calls_.size() : 0; }
   long frames_from_cache() const { return frames_from_cache_; }
+  long unblended_calls() const { return unblended_calls_; }
   // For tests: the bytes the renderer holds for remembered calls and queued
   // vertices, and how often a frame waited for the driver to catch up.
   std::size_t held_bytes() const;
@@ -104,8 +113,13 @@ class GlRenderer {
   // Ends a run of calls that matched the cache: blits the cache when the
   // whole prefix matched, else draws the matched calls one by one.
   void ResolveMatch();
-  void BuildCache(std::size_t count);
+  // Copies the area from the back buffer into the cache texture (made or
+  // resized first), rows turned over, once the planned prefix is drawn.
+  void Capture();
+  bool MakeCacheTarget();
   void DropCache();
+  // Clears the bars around the area to black (the area is left alone).
+  void ClearBars();
   void ForgetHistory();
 
   int area_w_ = 800, area_h_ = 600;
@@ -131,9 +145,17 @@ class GlRenderer {
   std::size_t stable_len_ = 0;   // common prefix of the last frames
   int stable_frames_ = 0;        // how many frame pairs had that prefix
 
-  // The cache.
+  // The textures whose every texel has alpha 255 (a few: the white texel
+  // and the opaque pictures).
+  std::vector<std::uint32_t> opaque_;
+  long unblended_calls_ = 0;
+
+  // The cache. While capturing_, cache_calls_ holds the planned prefix and
+  // capture_count_ how many of its calls this frame has drawn so far.
   bool cache_on_ = true;
   bool cache_valid_ = false;
+  bool capturing_ = false;
+  std::size_t capture_count_ = 0;
   std::vector<Quad> cache_calls_;
   std::uint32_t cache_fbo_ = 0, cache_texture_ = 0;
   int cache_w_ = 0, cache_h_ = 0;

@@ -123,6 +123,82 @@ TEST_F(WindowTest, SmallerWindowScalesDownWithBarsAboveAndBelow) {
   backend_->ResizeWindow(800, 600);
 }
 
+// A picture whose every texel is opaque is drawn without blending at full
+// alpha, and its pixels are byte for byte those of the same texels blended:
+// the twin below has one transparent texel in its top left corner, which
+// keeps it blended, and is compared where its texels equal the opaque one's.
+// Translucent draws of the opaque picture and the twin's clear texel still
+// show the background.
+TEST_F(WindowTest, OpaquePicturesSkipBlendingWithTheSamePixels) {
+  constexpr int kSide = 8, kScale = 10;
+  std::vector<std::uint8_t> texels(kSide * kSide * 4);
+  for (std::size_t i = 0; i < texels.size(); i += 4) {
+    texels[i] = 180;
+    texels[i + 1] = 120;
+    texels[i + 2] = 60;
+    texels[i + 3] = 255;
+  }
+  std::vector<std::uint8_t> twin_texels = texels;
+  twin_texels[3] = 0;
+  Image opaque = TImage::FromPixels(kSide, kSide, texels);
+  Image twin = TImage::FromPixels(kSide, kSide, twin_texels);
+  const GlRenderer& r = backend_->renderer();
+
+  ResetPlatformState();
+  SetBlend(kBlendAlpha);
+  SetClsColor(30, 60, 90);
+  Cls();
+  SetColor(200, 220, 240);
+  SetDrawScale(kScale, kScale);
+  const long before = r.unblended_calls();
+  DrawImageAt(opaque, 100, 100, 0);
+  EXPECT_EQ(r.unblended_calls() - before, 1) << "the opaque picture at full alpha";
+  DrawImageAt(twin, 300, 100, 0);
+  SetAlpha(0.5f);
+  DrawImageAt(opaque, 500, 100, 0);
+  EXPECT_EQ(r.unblended_calls() - before, 1) << "the twin, and the opaque picture at half alpha";
+  SetAlpha(1);
+  SetDrawScale(1, 1);
+  pixels_ = backend_->ReadBackBuffer(w_, h_);
+
+  // Away from the twin's clear texel, where bilinear filtering reads only
+  // texels of the one colour.
+  std::size_t differ = 0;
+  for (int y = 30; y < kSide * kScale; ++y) {
+    for (int x = 30; x < kSide * kScale; ++x) {
+      const Rgba a = AreaPixel(100 + x, 100 + y), b = AreaPixel(300 + x, 100 + y);
+      differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+    }
+  }
+  EXPECT_EQ(differ, 0u) << "pixels differ between the unblended picture and its blended twin";
+  ExpectNear(AreaPixel(150, 150), {141, 104, 56, 255}, "opaque picture, tinted");
+  ExpectNear(AreaPixel(302, 102), {30, 60, 90, 255}, "the twin's clear texel");
+  ExpectNear(AreaPixel(550, 150), {86, 82, 73, 255}, "opaque picture at half alpha");
+  Flip(0);
+}
+
+// Once drawn, a picture lives in the driver's texture only: its own pixel
+// memory is given back, and later frames draw it from the texture.
+TEST_F(WindowTest, ADrawnPictureGivesItsPixelsToTheDriver) {
+  std::vector<std::uint8_t> texels(4 * 4 * 4, 255);
+  for (std::size_t i = 0; i < texels.size(); i += 4) texels[i + 1] = 0;  // magenta
+  Image picture = TImage::FromPixels(4, 4, std::move(texels));
+  ASSERT_EQ(picture->pixels().size(), 64u);
+  for (int frame = 0; frame < 2; ++frame) {
+    ResetPlatformState();
+    SetBlend(kBlendAlpha);
+    SetClsColor(72, 72, 72);
+    Cls();
+    SetDrawScale(10, 10);
+    DrawImageAt(picture, 200, 200, 0);
+    SetDrawScale(1, 1);
+    pixels_ = backend_->ReadBackBuffer(w_, h_);
+    EXPECT_TRUE(picture->pixels().empty()) << "frame " << frame;
+    ExpectNear(AreaPixel(220, 220), {255, 0, 255, 255}, frame == 0 ? "first frame" : "second frame");
+    Flip(0);
+  }
+}
+
 // The screen's size, and a key report pushed through SDL's event queue.
 SDL_DisplayMode Desktop() {
   SDL_DisplayMode mode{};
