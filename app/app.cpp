@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/background.h"
 #include "app/game_screen.h"
@@ -68,7 +70,24 @@ int LoadDisplayMode() {
 
 void SaveDisplayMode() { SavePlayerFile(DisplayFile(), {IsFullscreen() ? u"1" : u"0"}); }
 
+namespace {
+
+// The pictures the loaders in A::Start read, in their order.
+const std::vector<std::u16string> kStartPictures = {
+    u"gfx/btn.png", u"gfx/bg_tex.png", u"gfx/bg_grad.png", u"gfx/mass.png", u"gfx/wall.png",
+    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/font.png"};
+
+}  // namespace
+
 void A::Start() {
+  // Opening the window takes longer than decoding every picture: they decode
+  // meanwhile on a thread of their own, and the loaders, still in their
+  // order here, take them when they get there. A failure (the stream-read
+  // error of a missing menu text) still comes after the window opened.
+  PreloadImages(kStartPictures);
+  struct EndAtReturn {
+    ~EndAtReturn() { EndPreload(); }
+  } end_preload;
   OpenGraphics(kFieldW, kFieldH);
   SetFullscreen(LoadDisplayMode());
   Timer = TTimer::Create(50.0);
