@@ -15,6 +15,7 @@
 #include "app/player_files.h"
 #include "app/settings.h"
 #include "app/sound.h"
+#include "platform/audio.h"
 #include "platform/audio/driver.h"
 #include "platform/platform.h"
 #include "text/font.h"
@@ -95,6 +96,9 @@ void A::Start() {
   Mn::Ld();
   Se::Ld();
   Bg::Ld();
+  // The music decodes once the first frame is on screen (A::Frame), not
+  // while the processor still has that frame to draw.
+  HoldBackgroundDecodes();
   Sd::Ld();
   // The level step plays its effects through the game's sound player.
   EffectPlayer = Sd::P;
@@ -141,6 +145,7 @@ void A::Frame() {
   // The player switched the window mode with F11 or Alt+Enter.
   if (FullscreenToggled()) SaveDisplayMode();
   Flip(0);
+  ReleaseBackgroundDecodes();
 }
 
 void A::Quit(int code) { throw ProgramExit{code}; }
