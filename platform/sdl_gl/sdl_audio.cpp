@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/audio/driver.h"
 
@@ -60,8 +61,9 @@ class SdlOutput : public AudioOutput {
 
 // Starts SDL's audio with the named output (nullptr: SDL's own choice, which
 // follows SDL_AUDIODRIVER) and opens its default device, paused. 0 when the
-// output does not start, makes no sound, or has no device.
-SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate) {
+// output does not start, makes no sound, or has no device; in that last case
+// no_device (when given) gets the output's name.
+SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate, std::string* no_device = nullptr) {
   if (SDL_AudioInit(driver) != 0) return 0;
   if (Soundless(SDL_GetCurrentAudioDriver())) {
     SDL_AudioQuit();
@@ -83,6 +85,7 @@ SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate) {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (device == 0) {
+    if (no_device) *no_device = SDL_GetCurrentAudioDriver();
     SDL_AudioQuit();
     return 0;
   }
@@ -94,6 +97,11 @@ SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate) {
 // that starting that output does not open it a second time.
 SDL_AudioDeviceID g_spare = 0;
 int g_spare_rate = 0;
+// SDL's own choice of output when probing found no device on it ("alsa" on
+// a machine without a sound card); "" when it found one. Asking that output
+// again fails the same way, and each try costs up to 100 ms with ALSA,
+// whose device watcher is waited for when SDL's audio stops.
+std::string g_no_device;
 
 void CloseSpare() {
   if (g_spare == 0) return;
@@ -110,6 +118,9 @@ std::unique_ptr<AudioOutput> Run(SDL_AudioDeviceID device, int rate, Mixer& mixe
 
 std::unique_ptr<AudioOutput> StartNamed(const char* driver, Mixer& mixer) {
   CloseSpare();
+  if (!g_no_device.empty() && (driver == nullptr || SDL_strcasecmp(driver, g_no_device.c_str()) == 0)) {
+    return nullptr;
+  }
   int rate = 0;
   const SDL_AudioDeviceID device = OpenDevice(driver, mixer, rate);
   return device != 0 ? Run(device, rate, mixer) : nullptr;
@@ -151,7 +162,8 @@ void RegisterSdlAudioDrivers() {
   if (!any) return;
   // The preferred output is offered only where its device really opens.
   CloseSpare();
-  g_spare = OpenDevice(nullptr, AudioMixer(), g_spare_rate);
+  g_no_device.clear();
+  g_spare = OpenDevice(nullptr, AudioMixer(), g_spare_rate, &g_no_device);
   if (g_spare != 0) RegisterAudioDriver(kPreferred, StartPreferred);
   if (alsa) RegisterAudioDriver(kAlsa, StartAlsa);
   RegisterAudioDriver(kAny, StartAny);
@@ -162,6 +174,7 @@ void UnregisterSdlAudioDrivers() {
   UnregisterAudioDriver(kAlsa);
   UnregisterAudioDriver(kAny);
   CloseSpare();
+  g_no_device.clear();
 }
 
 }  // namespace zk
