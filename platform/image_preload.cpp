@@ -60,6 +60,7 @@ void DecodeEntry(PreloadState& s, std::unique_lock<std::mutex>& lock, std::size_
   s.decoded.notify_all();
 }
 
+#ifndef __EMSCRIPTEN__
 // The thread: every picture not yet begun, in the order given.
 void Work(PreloadState& s) {
   std::unique_lock lock(s.mutex);
@@ -69,6 +70,7 @@ void Work(PreloadState& s) {
     DecodeEntry(s, lock, i);
   }
 }
+#endif
 
 }  // namespace
 
