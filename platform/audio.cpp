@@ -83,7 +83,7 @@ AudioState& S() {
   return *state;
 }
 
-void StartWorkerLocked(AudioState& s, HeldDecode decode);
+void StartHeldLocked(AudioState& s);
 void FinishDropped(std::vector<HeldDecode>& dropped);
 
 // Joins every background decode, cancelling them first when asked, and lets
@@ -96,12 +96,11 @@ void JoinWorkers(bool cancel) {
   std::vector<HeldDecode> dropped;
   {
     std::lock_guard lock(s.workers_mutex);
-    s.hold = false;
     if (cancel) {
+      s.hold = false;
       dropped.swap(s.held);
     } else {
-      for (HeldDecode& d : s.held) StartWorkerLocked(s, std::move(d));
-      s.held.clear();
+      StartHeldLocked(s);
     }
     workers.swap(s.workers);
   }
@@ -305,9 +304,7 @@ int HeldDecodes() {
 void ReleaseBackgroundDecodes() {
   AudioState& s = S();
   std::lock_guard lock(s.workers_mutex);
-  s.hold = false;
-  for (HeldDecode& d : s.held) StartWorkerLocked(s, std::move(d));
-  s.held.clear();
+  StartHeldLocked(s);
 }
 
 void ResetAudio() {
@@ -349,6 +346,14 @@ void StartWorkerLocked(AudioState& s, HeldDecode decode) {
     done->store(true);
   });
   s.workers.push_back({std::move(thread), std::move(done)});
+}
+
+// Ends the hold: the held decodes begin, in the order asked for.
+// workers_mutex held.
+void StartHeldLocked(AudioState& s) {
+  s.hold = false;
+  for (HeldDecode& d : s.held) StartWorkerLocked(s, std::move(d));
+  s.held.clear();
 }
 
 // Held decodes that will never begin: their sounds stay silent, as after a

@@ -42,9 +42,10 @@ void FinishAudioLoads();
 int HeldDecodes();
 
 // Back to the state at program start: background decodes cancelled and
-// finished (held ones dropped, their sounds silent), the current driver stopped, every driver but "Null" removed,
-// "Null" current, every channel stopped. Channels held elsewhere stay
-// harmless: they play nothing from then on.
+// finished (held ones dropped, their sounds silent), the current driver
+// stopped, every driver but "Null" removed, "Null" current, every channel
+// stopped. Channels held elsewhere stay harmless: they play nothing from
+// then on.
 void ResetAudio();
 
 }  // namespace zk
