@@ -59,10 +59,23 @@ class SdlOutput : public AudioOutput {
   SDL_AudioDeviceID device_;
 };
 
+// The device opened while probing for the preferred output, kept paused so
+// that starting that output does not open it a second time.
+SDL_AudioDeviceID g_spare = 0;
+int g_spare_rate = 0;
+// SDL's own choice of output when probing found no device on it ("alsa" on
+// a machine without a sound card); "" when it found one. Asking that output
+// again would fail the same way. Stopping SDL's audio then waits for ALSA's
+// device watcher, up to 100 ms, so the probe leaves it running without a
+// device (g_idle) until another output starts or the drivers go.
+std::string g_no_device;
+bool g_idle = false;
+
 // Starts SDL's audio with the named output (nullptr: SDL's own choice, which
 // follows SDL_AUDIODRIVER) and opens its default device, paused. 0 when the
-// output does not start, makes no sound, or has no device; in that last case
-// no_device (when given) gets the output's name.
+// output does not start, makes no sound, or has no device; in that last case,
+// when no_device is given, it gets the output's name and SDL's audio is left
+// running idle.
 SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate, std::string* no_device = nullptr) {
   if (SDL_AudioInit(driver) != 0) return 0;
   if (Soundless(SDL_GetCurrentAudioDriver())) {
@@ -85,7 +98,11 @@ SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate, std::s
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (device == 0) {
-    if (no_device) *no_device = SDL_GetCurrentAudioDriver();
+    if (no_device) {
+      *no_device = SDL_GetCurrentAudioDriver();
+      g_idle = true;
+      return 0;
+    }
     SDL_AudioQuit();
     return 0;
   }
@@ -93,21 +110,18 @@ SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate, std::s
   return device;
 }
 
-// The device opened while probing for the preferred output, kept paused so
-// that starting that output does not open it a second time.
-SDL_AudioDeviceID g_spare = 0;
-int g_spare_rate = 0;
-// SDL's own choice of output when probing found no device on it ("alsa" on
-// a machine without a sound card); "" when it found one. Asking that output
-// again fails the same way, and each try costs up to 100 ms with ALSA,
-// whose device watcher is waited for when SDL's audio stops.
-std::string g_no_device;
-
 void CloseSpare() {
   if (g_spare == 0) return;
   SDL_CloseAudioDevice(g_spare);
   SDL_AudioQuit();
   g_spare = 0;
+}
+
+// Stops SDL's audio left running idle by the probe.
+void StopIdle() {
+  if (!g_idle) return;
+  SDL_AudioQuit();
+  g_idle = false;
 }
 
 std::unique_ptr<AudioOutput> Run(SDL_AudioDeviceID device, int rate, Mixer& mixer) {
@@ -121,6 +135,7 @@ std::unique_ptr<AudioOutput> StartNamed(const char* driver, Mixer& mixer) {
   if (!g_no_device.empty() && (driver == nullptr || SDL_strcasecmp(driver, g_no_device.c_str()) == 0)) {
     return nullptr;
   }
+  StopIdle();
   int rate = 0;
   const SDL_AudioDeviceID device = OpenDevice(driver, mixer, rate);
   return device != 0 ? Run(device, rate, mixer) : nullptr;
@@ -162,6 +177,7 @@ void RegisterSdlAudioDrivers() {
   if (!any) return;
   // The preferred output is offered only where its device really opens.
   CloseSpare();
+  StopIdle();
   g_no_device.clear();
   g_spare = OpenDevice(nullptr, AudioMixer(), g_spare_rate, &g_no_device);
   if (g_spare != 0) RegisterAudioDriver(kPreferred, StartPreferred);
@@ -174,6 +190,7 @@ void UnregisterSdlAudioDrivers() {
   UnregisterAudioDriver(kAlsa);
   UnregisterAudioDriver(kAny);
   CloseSpare();
+  StopIdle();
   g_no_device.clear();
 }
 

@@ -117,8 +117,8 @@ TEST_F(SdlAudioTest, AnOutputWithoutADeviceGivesNoneUntilItHasOne) {
   EXPECT_EQ(AudioDriverAvailable(u"FreeAudio DirectSound"), 0);
   EXPECT_EQ(SelectAudioDriver(u"FreeAudio Multimedia"), 0);
   EXPECT_EQ(CurrentAudioDriver(), "Null");
-  EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);
   UnregisterSdlAudioDrivers();
+  EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);  // SDL's audio went with the drivers
 
   RegisterSdlAudioDrivers();
   EXPECT_EQ(AudioDriverAvailable(u"FreeAudio DirectSound"), 1);
