@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/background.h"
 #include "app/game_screen.h"
@@ -13,6 +15,7 @@
 #include "app/player_files.h"
 #include "app/settings.h"
 #include "app/sound.h"
+#include "platform/audio.h"
 #include "platform/audio/driver.h"
 #include "platform/platform.h"
 #include "text/font.h"
@@ -68,7 +71,24 @@ int LoadDisplayMode() {
 
 void SaveDisplayMode() { SavePlayerFile(DisplayFile(), {IsFullscreen() ? u"1" : u"0"}); }
 
+namespace {
+
+// The pictures the loaders in A::Start read, in their order.
+const std::vector<std::u16string> kStartPictures = {
+    u"gfx/btn.png", u"gfx/bg_tex.png", u"gfx/bg_grad.png", u"gfx/mass.png", u"gfx/wall.png",
+    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/font.png"};
+
+}  // namespace
+
 void A::Start() {
+  // Opening the window takes longer than decoding every picture: they decode
+  // meanwhile on a thread of their own, and the loaders, still in their
+  // order here, take them when they get there. A failure (the stream-read
+  // error of a missing menu text) still comes after the window opened.
+  PreloadImages(kStartPictures);
+  struct EndAtReturn {
+    ~EndAtReturn() { EndPreload(); }
+  } end_preload;
   OpenGraphics(kFieldW, kFieldH);
   SetFullscreen(LoadDisplayMode());
   Timer = TTimer::Create(50.0);
@@ -76,6 +96,9 @@ void A::Start() {
   Mn::Ld();
   Se::Ld();
   Bg::Ld();
+  // The music decodes once the first frame is on screen (A::Frame), not
+  // while the processor still has that frame to draw.
+  HoldBackgroundDecodes();
   Sd::Ld();
   // The level step plays its effects through the game's sound player.
   EffectPlayer = Sd::P;
@@ -122,6 +145,7 @@ void A::Frame() {
   // The player switched the window mode with F11 or Alt+Enter.
   if (FullscreenToggled()) SaveDisplayMode();
   Flip(0);
+  ReleaseBackgroundDecodes();
 }
 
 void A::Quit(int code) { throw ProgramExit{code}; }

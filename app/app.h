@@ -19,7 +19,8 @@ class A {
   // Opens the window, creates the timer, runs the loaders, loads the font,
   // then runs the main loop until the window is closed. Returns 0.
   static int Main();
-  // Start-up alone: window, timer, loaders and font, in their order.
+  // Start-up alone: window, timer, loaders and font, in their order; the
+  // pictures the loaders read decode on another thread while the window opens.
   static void Start();
   // The main loop alone; returns when the window asks to close.
   static int Loop();

@@ -46,6 +46,12 @@ struct Worker {
   std::shared_ptr<std::atomic<bool>> done;
 };
 
+// A background decode asked for while decodes are held, not yet begun.
+struct HeldDecode {
+  Sound sound;
+  std::unique_ptr<OggReader> reader;
+};
+
 struct AudioState {
   // Guards everything below except the workers, and every TSound's data_
   // and pending_ and every TChannel's fields.
@@ -59,6 +65,8 @@ struct AudioState {
 
   std::mutex workers_mutex;
   std::vector<Worker> workers;
+  bool hold = false;             // guarded by workers_mutex, as is held
+  std::vector<HeldDecode> held;  // in the order asked for
   std::atomic<bool> cancel{false};
 };
 
@@ -75,15 +83,28 @@ AudioState& S() {
   return *state;
 }
 
-// Joins every background decode, cancelling them first when asked. Must be
-// called without the audio lock: a finishing decode takes it.
+void StartHeldLocked(AudioState& s);
+void FinishDropped(std::vector<HeldDecode>& dropped);
+
+// Joins every background decode, cancelling them first when asked, and lets
+// go of the hold: held decodes begin (and are joined) or, when cancelling,
+// are dropped. Must be called without the audio lock: a finishing decode
+// takes it.
 void JoinWorkers(bool cancel) {
   AudioState& s = S();
   std::vector<Worker> workers;
+  std::vector<HeldDecode> dropped;
   {
     std::lock_guard lock(s.workers_mutex);
+    if (cancel) {
+      s.hold = false;
+      dropped.swap(s.held);
+    } else {
+      StartHeldLocked(s);
+    }
     workers.swap(s.workers);
   }
+  FinishDropped(dropped);
   if (cancel) s.cancel = true;
   for (Worker& w : workers) w.thread.join();
   s.cancel = false;
@@ -268,6 +289,24 @@ bool RenderSilentOutput(std::int16_t* out, int frames) {
 
 void FinishAudioLoads() { JoinWorkers(false); }
 
+void HoldBackgroundDecodes() {
+  AudioState& s = S();
+  std::lock_guard lock(s.workers_mutex);
+  s.hold = true;
+}
+
+int HeldDecodes() {
+  AudioState& s = S();
+  std::lock_guard lock(s.workers_mutex);
+  return static_cast<int>(s.held.size());
+}
+
+void ReleaseBackgroundDecodes() {
+  AudioState& s = S();
+  std::lock_guard lock(s.workers_mutex);
+  StartHeldLocked(s);
+}
+
 void ResetAudio() {
   JoinWorkers(true);
   AudioState& s = S();
@@ -285,7 +324,47 @@ void ResetAudio() {
 
 namespace {
 
-// Decodes a looping track on a worker thread and hands the samples over.
+// Begins a decode on a worker thread of its own, which hands the samples
+// over. workers_mutex held.
+void StartWorkerLocked(AudioState& s, HeldDecode decode) {
+  // Threads that have finished are joined here, so they never pile up.
+  for (auto it = s.workers.begin(); it != s.workers.end();) {
+    if (it->done->load()) {
+      it->thread.join();
+      it = s.workers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([sound = std::move(decode.sound), done, reader = std::move(decode.reader)]() mutable {
+    auto data = std::make_shared<SoundData>();
+    const bool ok = reader->Decode(*data, &S().cancel);
+    reader.reset();  // closes the file
+    AudioAccess::Finish(sound, ok ? std::shared_ptr<const SoundData>(std::move(data)) : nullptr);
+    sound.reset();
+    done->store(true);
+  });
+  s.workers.push_back({std::move(thread), std::move(done)});
+}
+
+// Ends the hold: the held decodes begin, in the order asked for.
+// workers_mutex held.
+void StartHeldLocked(AudioState& s) {
+  s.hold = false;
+  for (HeldDecode& d : s.held) StartWorkerLocked(s, std::move(d));
+  s.held.clear();
+}
+
+// Held decodes that will never begin: their sounds stay silent, as after a
+// cancelled decode. Without the audio lock (Finish takes it).
+void FinishDropped(std::vector<HeldDecode>& dropped) {
+  for (HeldDecode& d : dropped) AudioAccess::Finish(d.sound, nullptr);
+  dropped.clear();
+}
+
+// Decodes a looping track on a worker thread and hands the samples over;
+// while decodes are held, it waits for the hold to end.
 void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader) {
 #ifdef __EMSCRIPTEN__
   // The web build has no threads (they would need a cross-origin isolated
@@ -296,26 +375,12 @@ void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader
   AudioAccess::Finish(sound, ok ? std::shared_ptr<const SoundData>(std::move(data)) : nullptr);
 #else
   AudioState& s = S();
-  auto done = std::make_shared<std::atomic<bool>>(false);
   std::lock_guard lock(s.workers_mutex);
-  // Threads that have finished are joined here, so they never pile up.
-  for (auto it = s.workers.begin(); it != s.workers.end();) {
-    if (it->done->load()) {
-      it->thread.join();
-      it = s.workers.erase(it);
-    } else {
-      ++it;
-    }
+  if (s.hold) {
+    s.held.push_back({sound, std::move(reader)});
+    return;
   }
-  std::thread thread([sound = Sound(sound), done, reader = std::move(reader)]() mutable {
-    auto data = std::make_shared<SoundData>();
-    const bool ok = reader->Decode(*data, &S().cancel);
-    reader.reset();  // closes the file
-    AudioAccess::Finish(sound, ok ? std::shared_ptr<const SoundData>(std::move(data)) : nullptr);
-    sound.reset();
-    done->store(true);
-  });
-  s.workers.push_back({std::move(thread), std::move(done)});
+  StartWorkerLocked(s, {sound, std::move(reader)});
 #endif
 }
 

@@ -89,6 +89,15 @@ class TSound {
   std::shared_ptr<const SoundData> data_;  // guarded by the audio lock while pending_
 };
 
+// While decodes are held, a looping Ogg Vorbis file loaded waits, not yet
+// begun, until the hold ends: start-up holds them so that the music's
+// decode does not take the processor from the first frame. Playing such a
+// sound meanwhile starts it once its samples are there, as with any
+// background decode. FinishAudioLoads and ResetAudio end the hold. The web
+// build, which decodes at once, has nothing to hold.
+void HoldBackgroundDecodes();
+void ReleaseBackgroundDecodes();
+
 // ---- Channels ------------------------------------------------------------------
 
 // Plays one sound at a time. Lives as long as the game holds it; the slot in

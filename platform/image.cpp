@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/image_decode.h"
 #include "text/paths.h"
 
 namespace zk {
@@ -141,6 +142,12 @@ bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint
 #endif
 }  // namespace
 
+DecodedImage DecodeImageFile(const std::u16string& path) {
+  DecodedImage image;
+  image.ok = DecodePng(path, image.w, image.h, image.rgba);
+  return image;
+}
+
 TImage::~TImage() {
   if (texture != 0) {
     if (Backend* backend = CurrentBackend()) backend->ReleaseImage(*this);
@@ -159,10 +166,10 @@ std::shared_ptr<TImage> TImage::FromPixels(int w, int h, std::vector<std::uint8_
 }
 
 std::shared_ptr<TImage> TImage::Load(const std::u16string& path, int /*flags*/) {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  if (!DecodePng(path, w, h, rgba)) return nullptr;
-  return FromPixels(w, h, std::move(rgba));
+  std::optional<DecodedImage> preloaded = TakePreloadedImage(path);
+  DecodedImage image = preloaded ? std::move(*preloaded) : DecodeImageFile(path);
+  if (!image.ok) return nullptr;
+  return FromPixels(image.w, image.h, std::move(image.rgba));
 }
 
 std::shared_ptr<TImage> TImage::LoadAnim(const std::u16string& path, int w, int h, int first,

@@ -76,6 +76,7 @@ bool WindowShortcut(int code, bool down, bool repeat) {
 void ResetDrawState();  // draw.cpp
 
 void ResetPlatformState() {
+  EndPreload();
   ResetDrawState();
   g_keys = KeyTable{};
 }

@@ -95,6 +95,24 @@ class TImage {
 };
 using Image = std::shared_ptr<TImage>;
 
+// Pictures decoded ahead, so that start-up decodes its pictures while the
+// window opens: PreloadImages starts decoding the files, in the order given,
+// on a thread of its own; a TImage::Load of one of them then takes its pixels
+// from there (waiting for them, or decoding the file itself when the thread
+// has not begun it yet), any number of times, and gets what reading the file
+// gives, none included. Without threads (the web build) each picture
+// decodes when it is asked for. A second call ends the first preload.
+void PreloadImages(const std::vector<std::u16string>& paths);
+// Waits for the thread and lets go of every picture decoded ahead; loads
+// read their files again from then on.
+void EndPreload();
+// What the last preload did, once it has ended: loads it served, pictures
+// it held that no load asked for, and loads of pictures it did not hold.
+struct PreloadReport {
+  int taken = 0, unused = 0, missed = 0;
+};
+PreloadReport LastPreloadReport();
+
 void CentreImageHandle(const Image& image);                 // handle = (w/2, h/2)
 void SetImageHandle(const Image& image, float x, float y);  // handle = (x, y)
 // Draws the frame so that the image's handle lands on (x, y), turned and
@@ -186,7 +204,8 @@ class TTimer {
 bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
 
 // Puts colour, alpha, scale, rotation, blend, clear colour and keys back to
-// their values at program start (tests start every case from here).
+// their values at program start and ends a preload (tests start every case
+// from here).
 void ResetPlatformState();
 
 }  // namespace zk

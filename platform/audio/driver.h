@@ -36,13 +36,16 @@ Mixer& AudioMixer();
 // returns false while a real output pulls from the mixer.
 bool RenderSilentOutput(std::int16_t* out, int frames);
 
-// Blocks until every background decode has finished.
+// Blocks until every background decode has finished, held ones included.
 void FinishAudioLoads();
+// How many background decodes wait for the hold to end (HoldBackgroundDecodes).
+int HeldDecodes();
 
 // Back to the state at program start: background decodes cancelled and
-// finished, the current driver stopped, every driver but "Null" removed,
-// "Null" current, every channel stopped. Channels held elsewhere stay
-// harmless: they play nothing from then on.
+// finished (held ones dropped, their sounds silent), the current driver
+// stopped, every driver but "Null" removed, "Null" current, every channel
+// stopped. Channels held elsewhere stay harmless: they play nothing from
+// then on.
 void ResetAudio();
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/audio/driver.h"
 
@@ -58,10 +59,24 @@ class SdlOutput : public AudioOutput {
   SDL_AudioDeviceID device_;
 };
 
+// The device opened while probing for the preferred output, kept paused so
+// that starting that output does not open it a second time.
+SDL_AudioDeviceID g_spare = 0;
+int g_spare_rate = 0;
+// SDL's own choice of output when probing found no device on it ("alsa" on
+// a machine without a sound card); "" when it found one. Asking that output
+// again would fail the same way. Stopping SDL's audio then waits for ALSA's
+// device watcher, up to 100 ms, so the probe leaves it running without a
+// device (g_idle) until another output starts or the drivers go.
+std::string g_no_device;
+bool g_idle = false;
+
 // Starts SDL's audio with the named output (nullptr: SDL's own choice, which
 // follows SDL_AUDIODRIVER) and opens its default device, paused. 0 when the
-// output does not start, makes no sound, or has no device.
-SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate) {
+// output does not start, makes no sound, or has no device; in that last case,
+// when no_device is given, it gets the output's name and SDL's audio is left
+// running idle.
+SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate, std::string* no_device = nullptr) {
   if (SDL_AudioInit(driver) != 0) return 0;
   if (Soundless(SDL_GetCurrentAudioDriver())) {
     SDL_AudioQuit();
@@ -83,6 +98,11 @@ SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate) {
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (device == 0) {
+    if (no_device) {
+      *no_device = SDL_GetCurrentAudioDriver();
+      g_idle = true;
+      return 0;
+    }
     SDL_AudioQuit();
     return 0;
   }
@@ -90,16 +110,18 @@ SDL_AudioDeviceID OpenDevice(const char* driver, Mixer& mixer, int& rate) {
   return device;
 }
 
-// The device opened while probing for the preferred output, kept paused so
-// that starting that output does not open it a second time.
-SDL_AudioDeviceID g_spare = 0;
-int g_spare_rate = 0;
-
 void CloseSpare() {
   if (g_spare == 0) return;
   SDL_CloseAudioDevice(g_spare);
   SDL_AudioQuit();
   g_spare = 0;
+}
+
+// Stops SDL's audio left running idle by the probe.
+void StopIdle() {
+  if (!g_idle) return;
+  SDL_AudioQuit();
+  g_idle = false;
 }
 
 std::unique_ptr<AudioOutput> Run(SDL_AudioDeviceID device, int rate, Mixer& mixer) {
@@ -110,6 +132,10 @@ std::unique_ptr<AudioOutput> Run(SDL_AudioDeviceID device, int rate, Mixer& mixe
 
 std::unique_ptr<AudioOutput> StartNamed(const char* driver, Mixer& mixer) {
   CloseSpare();
+  if (!g_no_device.empty() && (driver == nullptr || SDL_strcasecmp(driver, g_no_device.c_str()) == 0)) {
+    return nullptr;
+  }
+  StopIdle();
   int rate = 0;
   const SDL_AudioDeviceID device = OpenDevice(driver, mixer, rate);
   return device != 0 ? Run(device, rate, mixer) : nullptr;
@@ -151,7 +177,9 @@ void RegisterSdlAudioDrivers() {
   if (!any) return;
   // The preferred output is offered only where its device really opens.
   CloseSpare();
-  g_spare = OpenDevice(nullptr, AudioMixer(), g_spare_rate);
+  StopIdle();
+  g_no_device.clear();
+  g_spare = OpenDevice(nullptr, AudioMixer(), g_spare_rate, &g_no_device);
   if (g_spare != 0) RegisterAudioDriver(kPreferred, StartPreferred);
   if (alsa) RegisterAudioDriver(kAlsa, StartAlsa);
   RegisterAudioDriver(kAny, StartAny);
@@ -162,6 +190,8 @@ void UnregisterSdlAudioDrivers() {
   UnregisterAudioDriver(kAlsa);
   UnregisterAudioDriver(kAny);
   CloseSpare();
+  StopIdle();
+  g_no_device.clear();
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "platform/sdl_gl/sdl_audio.h"
@@ -98,7 +99,6 @@ SdlBackend::SdlBackend() {
   counter_hz_ = SDL_GetPerformanceFrequency();
   ResetPlatformState();
   SetBackend(this);
-  RegisterSdlAudioDrivers();
   // Without a controller service the keyboard is all there is. The pads
   // present now are opened here; SDL reports them once more as added, and
   // later ones when they are plugged in.
@@ -107,9 +107,23 @@ SdlBackend::SdlBackend() {
     SDL_GameControllerAddMappingsFromFile(kPadMappings);  // none when the file is missing
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
   }
+  // Looking for the audio outputs opens a device, which can take a while (a
+  // sound server to reach; ALSA without a sound card waits up to 100 ms for
+  // its device watcher to stop): it runs meanwhile on a thread of its own,
+  // and OpenGraphics waits for it once the window is open.
+  try {
+    audio_probe_ = std::thread(RegisterSdlAudioDrivers);
+  } catch (const std::system_error&) {
+    RegisterSdlAudioDrivers();
+  }
+}
+
+void SdlBackend::FinishAudioProbe() {
+  if (audio_probe_.joinable()) audio_probe_.join();
 }
 
 SdlBackend::~SdlBackend() {
+  FinishAudioProbe();
   UnregisterSdlAudioDrivers();  // the output must stop before SDL does
   for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
   pads_.clear();
@@ -124,20 +138,27 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::OpenGraphics(int width, int height) {
   if (window_) return;
+  // The process ends only once the audio outputs are known, not under the
+  // feet of the thread still looking for them.
+  const auto fail = [this](const std::string& what) {
+    FinishAudioProbe();
+    Fail(what);
+  };
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   window_ = SDL_CreateWindow("Zugkraft", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) Fail(std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError());
+  if (!window_) fail(std::string("cannot open a window with OpenGL 3.3: ") + SDL_GetError());
   SetWindowIcon(window_);
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) Fail(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+  if (!context_) fail(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
   SDL_GL_SetSwapInterval(0);
   std::string error;
-  if (!renderer_.Init(width, height, error)) Fail(error);
+  if (!renderer_.Init(width, height, error)) fail(error);
   UpdateDrawableSize();
+  FinishAudioProbe();
   // No swap here: the first frame shown is the game's first frame, and the
   // renderer starts every frame on black wherever the frame's own clear
   // doesn't reach.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -26,6 +27,9 @@ class SdlBackend : public Backend {
   // gamecontrollerdb.txt in the game's folder when there is one); its
   // buttons arrive as keys (PadKeys). Without a controller service the game
   // runs on the keyboard alone.
+  // The audio outputs (RegisterSdlAudioDrivers) are looked for on a thread
+  // of their own while the window opens; they are registered once
+  // OpenGraphics has returned (or the backend is gone).
   SdlBackend();
   ~SdlBackend() override;
 
@@ -60,6 +64,7 @@ class SdlBackend : public Backend {
     PadKeys keys;
   };
   void HandleEvent(const SDL_Event& event);
+  void FinishAudioProbe();  // waits for the audio outputs to be registered
   void UpdateDrawableSize();
   void OpenPad(int device_index);
   void ClosePad(SDL_JoystickID id);
@@ -72,6 +77,7 @@ class SdlBackend : public Backend {
   std::uint64_t counter_hz_ = 1;
   bool pads_on_ = false;  // the game controller service started
   std::vector<Pad> pads_;
+  std::thread audio_probe_;  // RegisterSdlAudioDrivers, until OpenGraphics
   // The window's place and size before it went fullscreen.
   int windowed_x_ = 0, windowed_y_ = 0, windowed_w_ = 0, windowed_h_ = 0;
 };

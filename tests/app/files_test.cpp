@@ -69,6 +69,23 @@ TEST_F(FilesTest, HelpLinesAre30PixelsApartAtFourFifths) {
 TEST_F(FilesTest, MissingMenuTextEndsStartUpWithTheStreamError) {
   std::filesystem::remove(dir_.OsPath("menu.dat"));
   EXPECT_THROW(Start(), StreamReadError);
+  // After the window opened; the pictures decoded ahead for the loaders
+  // after the menu's were let go, and their thread ended, with the failure.
+  EXPECT_TRUE(headless_.graphics_open);
+  EXPECT_GT(LastPreloadReport().unused, 0);
+}
+
+// Start-up decodes its pictures ahead while the window opens: with the
+// shipped folder every picture decoded ahead is taken by a loader, and no
+// loader reads a picture that was not decoded ahead.
+TEST_F(FilesTest, StartUpTakesEveryPictureFromThoseDecodedAhead) {
+  std::filesystem::copy(ZK_SOURCE_DIR "/data", dir_.dir(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  Start();
+  const PreloadReport report = LastPreloadReport();
+  EXPECT_GT(report.taken, 0);
+  EXPECT_EQ(report.unused, 0);
+  EXPECT_EQ(report.missed, 0);
 }
 
 TEST_F(FilesTest, BestTimesFile) {

@@ -208,6 +208,23 @@ TEST_F(SoundTest, TheGameStartsAndPlaysWithTheNullOutput) {
   EXPECT_TRUE(Sd::ChanFx->playing());
 }
 
+// The music's decode waits until the first frame is on screen, so that it
+// does not take the processor from that frame; then it arrives and plays.
+TEST_F(SoundTest, TheMusicDecodesOnceTheFirstFrameIsShown) {
+  HeadlessBackend headless;
+  A::Start();
+  ASSERT_TRUE(Sd::Music);
+  EXPECT_EQ(HeldDecodes(), 1);
+  EXPECT_FALSE(Sd::Music->ready());
+  EXPECT_TRUE(Sd::ChanMusic->playing());  // waiting for its samples
+  A::Frame();
+  EXPECT_EQ(headless.flips, 1);
+  EXPECT_EQ(HeldDecodes(), 0);
+  FinishAudioLoads();
+  EXPECT_TRUE(Sd::Music->ready());
+  EXPECT_FALSE(Silent(Hear(4410)));
+}
+
 TEST_F(SoundTest, TheGameCanEndWhileTheMusicIsStillDecoding) {
   HeadlessBackend headless;
   headless.RequestClose();

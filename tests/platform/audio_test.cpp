@@ -637,5 +637,34 @@ TEST_F(AudioTest, ResetWhileTheMusicDecodesCancelsItSafely) {
   EXPECT_TRUE(Silent(Hear(256)));
 }
 
+// A looping Ogg loaded while decodes are held has not begun to decode, and
+// a channel asked to play it waits; however the hold ends, the music then
+// arrives and starts, or (a reset) stays silent.
+TEST_F(AudioTest, HeldMusicWaitsForTheHoldToEnd) {
+  const struct {
+    const char* name;
+    void (*end)();
+    bool arrives;
+  } cases[] = {
+      {"released", [] { ReleaseBackgroundDecodes(); FinishAudioLoads(); }, true},
+      {"finished", [] { FinishAudioLoads(); }, true},
+      {"reset", [] { ResetAudio(); }, false},
+  };
+  for (const auto& c : cases) {
+    HoldBackgroundDecodes();
+    Channel ch = AllocChannel();
+    Sound music = TSound::Load(U(kSnd + "Tonwerk - Nachtflug.ogg"), kSoundLoop);
+    ASSERT_TRUE(music) << c.name;
+    TSound::Play(music, ch);
+    EXPECT_FALSE(music->ready()) << c.name;
+    EXPECT_TRUE(ch->playing()) << c.name;
+    c.end();
+    EXPECT_EQ(music->ready(), c.arrives) << c.name;
+    EXPECT_EQ(ch->playing(), c.arrives) << c.name;
+    EXPECT_EQ(Silent(Hear(4410)), !c.arrives) << c.name;
+    ResetAudio();
+  }
+}
+
 }  // namespace
 }  // namespace zk

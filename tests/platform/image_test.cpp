@@ -1,6 +1,6 @@
 // PNG loading: the colour types libpng hands us, black as transparency for
-// pictures without alpha, size limits, bad files, and cutting sheets into
-// frames.
+// pictures without alpha, size limits, bad files, cutting sheets into
+// frames, and pictures decoded ahead.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -159,6 +159,66 @@ TEST_F(ImageTest, AnimationFramesAndTooFewCells) {
   EXPECT_FLOAT_EQ(headless.calls[0].v1, 32.0f / 40);
   DrawImageAt(sheet, 0, 0, 6);  // past the last frame: nothing
   EXPECT_EQ(headless.calls.size(), 1u);
+}
+
+// What a load gives, to compare: none, or the frame size and the pixels.
+struct Loaded {
+  bool some = false;
+  int w = 0, h = 0;
+  Px pixels;
+  bool operator==(const Loaded&) const = default;
+};
+Loaded Look(const Image& image) {
+  if (!image) return {};
+  return {true, image->width(), image->height(), image->pixels()};
+}
+
+// Pictures decoded ahead give what reading their files gives (black made
+// transparent, a sheet cut into frames, none for a broken or missing file),
+// as often as they are asked for, whichever thread decoded them; once the
+// preload ends the files are read again.
+TEST_F(ImageTest, PreloadedPicturesAreWhatTheFilesHold) {
+  const std::uint8_t rgb[] = {0, 0, 0, 10, 20, 30};
+  std::vector<std::uint8_t> sheet_px(48 * 40 * 4);
+  for (std::size_t i = 0; i < sheet_px.size(); ++i) sheet_px[i] = static_cast<std::uint8_t>(i * 7);
+  const std::u16string plain = WritePng("rgb.png", 2, 1, PNG_FORMAT_RGB, rgb);
+  const std::u16string sheet = WritePng("sheet.png", 48, 40, PNG_FORMAT_RGBA, sheet_px.data());
+  const std::u16string junk = U(dir_ + "/junk.png");
+  FILE* f = std::fopen((dir_ + "/junk.png").c_str(), "wb");
+  std::fputs("\x89PNG\r\n\x1a\nnot really", f);
+  std::fclose(f);
+  const std::u16string missing = U(dir_ + "/missing.png");
+  const std::u16string other = WritePng("other.png", 1, 1, PNG_FORMAT_RGB, rgb);
+
+  const auto loads = [&] {
+    return std::vector<Loaded>{Look(TImage::Load(missing, -1)), Look(TImage::Load(junk, -1)),
+                               Look(TImage::LoadAnim(sheet, 16, 16, 1, 4, -1)), Look(TImage::Load(sheet, -1)),
+                               Look(TImage::Load(plain, -1)), Look(TImage::Load(plain, -1)),
+                               Look(TImage::Load(other, -1))};
+  };
+  const std::vector<Loaded> direct = loads();
+  ASSERT_TRUE(direct[2].some && direct[4].some);
+  EXPECT_EQ(direct[2].w, 16);
+
+  // Asked for in another order than given, so that some are decoded by the
+  // caller and some by the thread.
+  PreloadImages({plain, sheet, junk, missing});
+  const std::vector<Loaded> ahead = loads();
+  EndPreload();
+  for (std::size_t i = 0; i < direct.size(); ++i) EXPECT_TRUE(ahead[i] == direct[i]) << "load " << i;
+  const PreloadReport report = LastPreloadReport();
+  EXPECT_EQ(report.taken, 6);
+  EXPECT_EQ(report.unused, 0);
+  EXPECT_EQ(report.missed, 1);  // other.png
+
+  PreloadImages({plain, sheet});
+  EXPECT_TRUE(Look(TImage::Load(plain, -1)) == direct[4]);
+  EndPreload();
+  EXPECT_EQ(LastPreloadReport().unused, 1);
+  // The preload has let go: the file's new pixels are read.
+  const std::uint8_t grey[] = {77, 77};
+  WritePng("rgb.png", 2, 1, PNG_FORMAT_GRAY, grey);
+  EXPECT_EQ(Pixel(TImage::Load(plain, -1), 0, 0), (Px{77, 77, 77, 255}));
 }
 
 }  // namespace

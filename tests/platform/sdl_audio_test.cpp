@@ -105,5 +105,26 @@ TEST_F(SdlAudioTest, SoundlessSdlOutputsAreNeverUsed) {
   }
 }
 
+// ALSA without a device (as on a machine without a sound card: SDL opens
+// the device AUDIODEV names, here one on a card that is not there): the
+// probe finds none, so starting ALSA gives none and "Null" plays; with a
+// device again, the next registration offers and starts it.
+TEST_F(SdlAudioTest, AnOutputWithoutADeviceGivesNoneUntilItHasOne) {
+  setenv("AUDIODEV", "hw:31,0", 1);
+  RegisterSdlAudioDrivers();
+  unsetenv("AUDIODEV");
+  if (!AudioDriverAvailable(u"FreeAudio Multimedia")) GTEST_SKIP() << "this SDL has no ALSA output";
+  EXPECT_EQ(AudioDriverAvailable(u"FreeAudio DirectSound"), 0);
+  EXPECT_EQ(SelectAudioDriver(u"FreeAudio Multimedia"), 0);
+  EXPECT_EQ(CurrentAudioDriver(), "Null");
+  UnregisterSdlAudioDrivers();
+  EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr);  // SDL's audio went with the drivers
+
+  RegisterSdlAudioDrivers();
+  EXPECT_EQ(AudioDriverAvailable(u"FreeAudio DirectSound"), 1);
+  EXPECT_EQ(SelectAudioDriver(u"FreeAudio Multimedia"), 1);
+  EXPECT_EQ(CurrentAudioDriver(), "FreeAudio Multimedia");
+}
+
 }  // namespace
 }  // namespace zk
