@@ -14,6 +14,7 @@
 
 #include "platform/sdl_gl/keymap.h"
 #include "platform/sdl_gl/sdl_backend.h"
+#include "tests/support/sdl_events.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_pad.h"
 
@@ -174,12 +175,7 @@ class PadTest : public ::testing::Test {
     backend_->PumpEvents();
   }
   void PushKey(SDL_Keycode key, SDL_Scancode scancode, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scancode;
-    SDL_PushEvent(&e);
+    testing::PushSdlKey(key, scancode, down);
     backend_->PumpEvents();
   }
 

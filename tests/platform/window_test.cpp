@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/sdl_gl/sdl_backend.h"
+#include "tests/support/sdl_events.h"
 
 namespace zk {
 namespace {
@@ -199,19 +200,11 @@ TEST_F(WindowTest, ADrawnPictureGivesItsPixelsToTheDriver) {
   }
 }
 
-// The screen's size, and a key report pushed through SDL's event queue.
+// The screen's size.
 SDL_DisplayMode Desktop() {
   SDL_DisplayMode mode{};
   SDL_GetDesktopDisplayMode(0, &mode);
   return mode;
-}
-void PushKey(SDL_Keycode key, SDL_Scancode scancode, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = scancode;
-  SDL_PushEvent(&e);
 }
 
 // Fullscreen fills the screen, the area letterboxed as in a resized window;
@@ -274,15 +267,15 @@ TEST_F(WindowTest, FullscreenFillsTheScreenAndGoesBackToTheOldSize) {
 TEST_F(WindowTest, F11AndAltEnterSwitch) {
   ResetPlatformState();
   SDL_Window* window = SDL_GL_GetCurrentWindow();
-  PushKey(SDLK_F11, SDL_SCANCODE_F11, true);
-  PushKey(SDLK_F11, SDL_SCANCODE_F11, false);
+  testing::PushSdlKey(SDLK_F11, SDL_SCANCODE_F11, true);
+  testing::PushSdlKey(SDLK_F11, SDL_SCANCODE_F11, false);
   EXPECT_EQ(FullscreenToggled(), 1);
   EXPECT_EQ(IsFullscreen(), 1);
   EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
-  PushKey(SDLK_LALT, SDL_SCANCODE_LALT, true);
-  PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
-  PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
-  PushKey(SDLK_LALT, SDL_SCANCODE_LALT, false);
+  testing::PushSdlKey(SDLK_LALT, SDL_SCANCODE_LALT, true);
+  testing::PushSdlKey(SDLK_RETURN, SDL_SCANCODE_RETURN, true);
+  testing::PushSdlKey(SDLK_RETURN, SDL_SCANCODE_RETURN, false);
+  testing::PushSdlKey(SDLK_LALT, SDL_SCANCODE_LALT, false);
   EXPECT_EQ(FullscreenToggled(), 1);
   EXPECT_EQ(IsFullscreen(), 0);
   EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
@@ -293,11 +286,11 @@ TEST_F(WindowTest, F11AndAltEnterSwitch) {
   EXPECT_EQ(h, 600);
 
   SetGameKeys(160, kKeyF11, 32, 0);
-  PushKey(SDLK_F11, SDL_SCANCODE_F11, true);
+  testing::PushSdlKey(SDLK_F11, SDL_SCANCODE_F11, true);
   EXPECT_EQ(KeyIsDown(kKeyF11), 1);
   EXPECT_EQ(FullscreenToggled(), 0);
   EXPECT_EQ(IsFullscreen(), 0);
-  PushKey(SDLK_F11, SDL_SCANCODE_F11, false);
+  testing::PushSdlKey(SDLK_F11, SDL_SCANCODE_F11, false);
   ResetPlatformState();
 }
 
