@@ -13,19 +13,6 @@ int TM::Ld() {
   return 0;
 }
 
-TM::Force TM::Fo(double x, double y) const {
-  if (s != kPowered) return {0, 0};
-  const double dx = x - px;
-  const double dy = y - py;
-  const double e = dx * dx + dy * dy;
-  if (e == 0) return {0, 0};
-  // Inverse-distance pull: |(dx, dy) * 6 / d^2| = 6 / d.
-  const double g = 6.0 / e;
-  return {dx * g, dy * g};
-}
-
-int TM::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 11); }
-
 int TM::Dr() const {
   if (s == kConsumed) return 0;
   struct Rgb3 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -36,5 +37,20 @@ class TM {
 
   static inline Image img;
 };
+
+// The step calls these for every mass in every tick: defined here so that
+// they inline into it.
+inline TM::Force TM::Fo(double x, double y) const {
+  if (s != kPowered) return {0, 0};
+  const double dx = x - px;
+  const double dy = y - py;
+  const double e = dx * dx + dy * dy;
+  if (e == 0) return {0, 0};
+  // Inverse-distance pull: |(dx, dy) * 6 / d^2| = 6 / d.
+  const double g = 6.0 / e;
+  return {dx * g, dy * g};
+}
+
+inline int TM::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 11); }
 
 }  // namespace zk
