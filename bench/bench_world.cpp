@@ -126,7 +126,7 @@ void BM_LevelStep(benchmark::State& state, const char* file) {
 }
 BENCHMARK_CAPTURE(BM_LevelStep, small, "small.mvq");
 BENCHMARK_CAPTURE(BM_LevelStep, large, "large.mvq");
-// Items are ball ticks: the solver needs at least 5 million per second here.
+// Items are ball ticks: the solver wants at least 9 million per second here.
 BENCHMARK_CAPTURE(BM_LevelStep, solver_10_masses_5_polygons, "solver.mvq");
 
 // What the solver runs for every frame it tries: Ga::Frame of one tick with
