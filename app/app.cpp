@@ -20,8 +20,8 @@
 #include "platform/platform.h"
 #include "text/font.h"
 #include "text/key_names.h"
-#include "text/save_file.h"
-#include "text/stream.h"
+#include "base/save_file.h"
+#include "base/stream.h"
 #include "text/text_state.h"
 #include "world/ball.h"
 #include "world/corner.h"
@@ -38,6 +38,7 @@ std::array<A::FrameFn, 5> A::Screens = A::kDefaultScreens;
 void ResetGlobals() {
   State = 0;
   Timer.reset();
+  Ticks = 0;
   HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
   DownRed = DownBlue = DownBonus = 0;
   KeyCapture = 0;
@@ -100,8 +101,8 @@ void A::Start() {
   // while the processor still has that frame to draw.
   HoldBackgroundDecodes();
   Sd::Ld();
-  // The level step plays its effects through the game's sound player.
-  EffectPlayer = Sd::P;
+  // The game's attempt plays its effects through the game's sound player.
+  Ga::Run.step.effects = Sd::P;
   TM::Ld();
   TW::Ld();
   TC::Ld();

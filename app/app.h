@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

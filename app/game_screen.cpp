@@ -50,13 +50,7 @@ void Draw() {
 
 }  // namespace
 
-int Ga::Re() {
-  CurLvl->Re();
-  RunTime = 0;
-  BonusLeft = kBonusFrames;
-  Phase = kPhaseWaiting;
-  return 0;
-}
+int Ga::Re() { return Run.Re(); }
 
 int Ga::Play(std::shared_ptr<TL> level, int back) {
   CurLvl = std::move(level);
@@ -73,26 +67,7 @@ int Ga::Do() {
   return 0;
 }
 
-int Ga::Frame(int ticks, int red, int blue, int bonus) {
-  // The level step reads both from the program-wide variables.
-  Ticks = ticks;
-  Dt = 1.0;
-  if (Phase == kPhaseWaiting) {
-    // The first game key starts the clock; no step runs in this frame.
-    if (red || blue || bonus) Phase = kPhaseRunning;
-  } else if (Phase == kPhaseRunning) {
-    // The bonus costs one unit per frame, however many ticks it slows.
-    if (bonus && BonusLeft > 0) {
-      --BonusLeft;
-      Dt = 0.25;
-    }
-    CurLvl->AcM(red, blue);
-    // The clock counts the ticks the step ran: none after the one that
-    // ended the attempt.
-    RunTime += CurLvl->Up();
-  }
-  return Phase;
-}
+int Ga::Frame(int ticks, int red, int blue, int bonus) { return Run.Frame(ticks, red, blue, bonus); }
 
 Str Ga::TS(int ticks) {
   // The float's nine-digit text cut after the second decimal: it can read
@@ -104,8 +79,9 @@ Str Ga::TS(int ticks) {
 }
 
 void Ga::Reset() {
-  CurLvl.reset();
-  RunTime = BonusLeft = BackState = 0;
+  // The sound hook goes too: A::Start points it at the sound player.
+  Run = Attempt{};
+  BackState = 0;
 }
 
 }  // namespace zk

@@ -1,13 +1,14 @@
-// Program-wide state of the main loop: the screen number, the timer and the
-// per-frame key variables (Ticks, Dt and Phase, shared with the level step,
-// live in world/world_state.h). Zero, empty or none at program start;
-// ResetGlobals() puts them back there, as part of ResetProgramState().
+// Program-wide state of the main loop: the screen number, the timer, the
+// ticks of the last wait and the per-frame key variables (the attempt's
+// Phase and Dt are the game screen's, app/game_screen.h). Zero, empty or
+// none at program start; ResetGlobals() puts them back there, as part of
+// ResetProgramState().
 #pragma once
 
 #include <memory>
 
 #include "platform/platform.h"
-#include "world/world_state.h"  // Ticks, Dt, Phase
+#include "world/world_state.h"  // the phases and effects by name
 
 namespace zk {
 
@@ -17,6 +18,7 @@ enum Screen { kMainMenu = 0, kSettings = 1, kLevelList = 2, kGame = 3 };
 
 inline int State = 0;          // current screen, see Screen
 inline std::unique_ptr<TTimer> Timer;
+inline int Ticks = 0;          // timer ticks of the last wait, 0-10 as the screens see it
 
 // Sampled once per frame by the main loop (unless KeyCapture is set).
 inline int HitEsc = 0;         // presses since the previous sampling

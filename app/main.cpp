@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/player_files.h"
 #include "platform/sdl_gl/sdl_backend.h"
-#include "text/file.h"
+#include "base/file.h"
 
 int main() {
   // The game reads its files relative to its data folder: its own folder, or

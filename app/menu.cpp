@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
-#include "text/file.h"
+#include "base/file.h"
 #include "text/font.h"
 #include "text/key_names.h"
 

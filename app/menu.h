@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

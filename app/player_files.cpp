@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "text/paths.h"
-#include "text/save_file.h"
+#include "base/paths.h"
+#include "base/save_file.h"
 
 namespace zk {
 namespace {

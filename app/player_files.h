@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "text/str.h"
-#include "text/stream.h"
+#include "base/str.h"
+#include "base/stream.h"
 
 namespace zk {
 

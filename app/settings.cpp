@@ -6,7 +6,7 @@
 #include "app/player_files.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
-#include "text/file.h"
+#include "base/file.h"
 #include "text/font.h"
 #include "text/key_names.h"
 

@@ -3,7 +3,7 @@
 // once, key rows bound by pressing the key, and "Zurück" to save.
 #pragma once
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

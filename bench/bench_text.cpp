@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "text/load_text.h"
-#include "text/str.h"
-#include "text/stream.h"
+#include "base/load_text.h"
+#include "base/str.h"
+#include "base/stream.h"
 
 namespace {
 

@@ -110,15 +110,16 @@ void BM_LevelStep(benchmark::State& state, const char* file) {
     state.SkipWithError("no level");
     return;
   }
-  zk::Ticks = 1;
-  zk::Dt = 1.0;
+  zk::Step step;
+  step.ticks = 1;
+  step.dt = 1.0;
   int ticks = 0;
   for (auto _ : state) {
     if (ticks++ % 1000 == 0) {
       level->Re();
       level->AcM(1, 1);
     }
-    level->Up();
+    level->Up(step);
     benchmark::DoNotOptimize(level->b->py);
   }
   state.SetItemsProcessed(state.iterations());
@@ -129,7 +130,7 @@ BENCHMARK_CAPTURE(BM_LevelStep, large, "large.mvq");
 // Items are ball ticks: the solver wants at least 9 million per second here.
 BENCHMARK_CAPTURE(BM_LevelStep, solver_10_masses_5_polygons, "solver.mvq");
 
-// What the solver runs for every frame it tries: Ga::Frame of one tick with
+// What the solver runs for every frame it tries: an attempt frame of one tick with
 // both colours held, on the solver's level. The attempt starts over when it
 // ends and every 1000 frames. Items are ball ticks, against the bare level
 // step above.
@@ -139,14 +140,15 @@ void BM_AttemptFrame(benchmark::State& state) {
     state.SkipWithError("no level");
     return;
   }
-  zk::Ga::CurLvl = level;
+  zk::Attempt a;
+  a.level = level;
   int frames = 0;
   for (auto _ : state) {
-    if (frames++ % 1000 == 0 || zk::Phase != 1) {
-      zk::Ga::Re();
-      zk::Ga::Frame(1, 1, 1, 0);  // the key that starts the attempt
+    if (frames++ % 1000 == 0 || a.step.phase != zk::kPhaseRunning) {
+      a.Re();
+      a.Frame(1, 1, 1, 0);  // the key that starts the attempt
     }
-    zk::Ga::Frame(1, 1, 1, 0);
+    a.Frame(1, 1, 1, 0);
     benchmark::DoNotOptimize(level->b->py);
   }
   state.SetItemsProcessed(state.iterations());

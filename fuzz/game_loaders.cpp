@@ -11,7 +11,7 @@
 #include "fuzz/loaders.h"
 #include "fuzz/reference.h"
 #include "fuzz/scratch.h"
-#include "text/file.h"
+#include "base/file.h"
 #include "text/key_names.h"
 #include "world/level.h"
 

@@ -5,7 +5,7 @@
 #include "platform/audio.h"
 #include "platform/audio/sound_file.h"
 #include "platform/platform.h"
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk::fuzz {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk::fuzz {
 

@@ -11,7 +11,7 @@
 #include "fuzz/scratch.h"
 #include "platform/platform.h"
 #include "text/draw_helpers.h"
-#include "text/file.h"
+#include "base/file.h"
 #include "text/font.h"
 #include "text/key_names.h"
 

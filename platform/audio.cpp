@@ -28,8 +28,8 @@
 
 #include "platform/audio/driver.h"
 #include "platform/audio/sound_file.h"
-#include "text/paths.h"
-#include "text/str.h"
+#include "base/paths.h"
+#include "base/str.h"
 
 namespace zk {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "platform/backend.h"
 #include "platform/image_decode.h"
-#include "text/paths.h"
+#include "base/paths.h"
 
 namespace zk {
 namespace {

@@ -3,7 +3,7 @@
 // with a title and a hint). They act on the platform's draw state and Font.
 #pragma once
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "text/draw_helpers.h"
-#include "text/file.h"
+#include "base/file.h"
 
 namespace zk {
 namespace {

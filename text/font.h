@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // Key-name file reading and lookup.
 #include "text/key_names.h"
 
-#include "text/file.h"
+#include "base/file.h"
 
 namespace zk {
 

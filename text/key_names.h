@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

@@ -15,7 +15,7 @@
 #include "app/level_list.h"
 #include "app/player_files.h"
 #include "platform/web/web_backend.h"
-#include "text/file.h"
+#include "base/file.h"
 
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int zk_web_screen() { return zk::State; }

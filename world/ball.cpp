@@ -28,11 +28,11 @@ int TB::FF(const std::vector<TM>& ms) {
   return 0;
 }
 
-int TB::Up() {
-  vx = vx + ax * Dt;
-  vy = vy + ay * Dt;
-  px = px + vx * Dt;
-  py = py + vy * Dt;
+int TB::Up(double dt) {
+  vx = vx + ax * dt;
+  vy = vy + ay * dt;
+  px = px + vx * dt;
+  py = py + vy * dt;
   return 0;
 }
 

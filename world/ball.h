@@ -30,7 +30,7 @@ class TB {
   static int Ld();                                // the ball picture, centred handle
   static std::unique_ptr<TB> Cr(double x, double y);
   int FF(const std::vector<TM>& ms);              // acceleration from drag and powered masses
-  int Up();                                       // one step of length Dt
+  int Up(double dt);                              // one step of length dt (1.0, or 0.25 slowed)
   bool Finite() const {                           // position and velocity both finite
     return std::isfinite(px) && std::isfinite(py) && std::isfinite(vx) && std::isfinite(vy);
   }

@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "text/draw_helpers.h"
-#include "text/file.h"
+#include "base/file.h"
 #include "world/level_file.h"
 
 namespace zk {

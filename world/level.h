@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "text/str.h"
+#include "base/str.h"
 #include "world/ball.h"
 #include "world/goal.h"
 #include "world/mass.h"
 #include "world/polygon.h"
 
 namespace zk {
+
+struct Step;  // the step's own state (world/attempt.h)
 
 class TL {
  public:
@@ -44,9 +46,9 @@ class TL {
   int EM(int colour, int group);    // makes that group of that colour available
   int AcM(int red, int blue);       // powers the available masses of the held colours
   int CM(int colour, int group) const;  // masses of that group still available or powered
-  // Ticks steps of length Dt, ending after a step that fails or completes
-  // the attempt; returns the steps that ran.
-  int Up();
+  // step.ticks steps of length step.dt, ending after a step that fails or
+  // completes the attempt (step.phase); returns the steps that ran.
+  int Up(Step& step);
   int Dr() const;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "world/attempt.h"
 #include "world/world_state.h"
 
 namespace zk {
@@ -39,38 +40,38 @@ int TL::CM(int colour, int group) const {
   return count;
 }
 
-int TL::Up() {
+int TL::Up(Step& step) {
   if (!b) return 0;
   // An attempt ends with the tick in which it fails or completes: the ticks
   // left in this call do not run, so the outcome and the time are the same
   // however the timer's ticks fall into frames.
   bool ended = false;
   int ran = 0;
-  while (ran < Ticks && !ended) {
+  while (ran < step.ticks && !ended) {
     ++ran;
     b->FF(ms);
-    b->Up();
+    b->Up(step.dt);
     // The explicit drag and pull blow up once the ball is fast enough; a
     // ball that has left the finite numbers is lost like one that crashed.
     if (!b->Finite()) {
       b->s = TB::kCrashed;
-      Phase = kPhaseFailed;
-      PlayEffect(kFxWall);
+      step.phase = kPhaseFailed;
+      step.Play(kFxWall);
       ended = true;
     }
     // Every polygon is tested; each one touched plays the wall sound.
     for (const TP& p : ps) {
       if (p.CC(b->px, b->py)) {
         b->s = TB::kCrashed;
-        Phase = kPhaseFailed;
-        PlayEffect(kFxWall);
+        step.phase = kPhaseFailed;
+        step.Play(kFxWall);
         ended = true;
       }
     }
     for (TM& m : ms) {
       if (m.s == TM::kPowered && m.Co(b->px, b->py, kBallRadius)) {
         m.s = TM::kConsumed;
-        PlayEffect(kFxMass);
+        step.Play(kFxMass);
         // The last of its group gone: the next group of that colour comes.
         if (CM(m.t, m.i) == 0) EM(m.t, m.i + 1);
       }
@@ -79,9 +80,9 @@ int TL::Up() {
       if (g.s == TG::kOpen && g.Co(b->px, b->py, kBallRadius)) {
         g.s = TG::kReached;
         ++gsr;
-        PlayEffect(kFxGoal);
+        step.Play(kFxGoal);
         if (static_cast<std::size_t>(gsr) == gs.size()) {
-          Phase = kPhaseCompleted;
+          step.phase = kPhaseCompleted;
           ended = true;
         }
       }

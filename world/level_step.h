@@ -8,20 +8,20 @@
 // available masses of the held colours; a mass made available during the
 // step is therefore powered from the next frame on.
 //
-// TL::Up runs up to Ticks ticks of length Dt (world_state.h). Each tick, in
+// TL::Up runs up to step.ticks ticks of length step.dt (world/attempt.h). Each tick, in
 // this order (the order is part of the game: replays depend on it):
 //   1. TB::FF: drag and the pull of the powered masses;
 //   2. TB::Up: velocity, then position;
 //      a ball whose position or velocity is no longer finite crashes;
 //   3. obstacles: every polygon the ball touches crashes it (ball kCrashed,
-//      Phase kPhaseFailed, the wall sound once per polygon);
+//      phase kPhaseFailed, the wall sound once per polygon);
 //   4. masses: a powered mass the ball touches is consumed (the mass sound);
 //      when the last of its group goes, EM makes the next group available;
 //   5. goals: an open goal the ball touches is reached (the goal sound); the
-//      last one completes the attempt (Phase kPhaseCompleted).
+//      last one completes the attempt (phase kPhaseCompleted).
 // The tick that fails or completes the attempt is the last of the call, so
 // the outcome and the time do not depend on how ticks fall into frames. Up
-// returns the ticks that ran; the game screen's clock counts them.
+// returns the ticks that ran; the attempt's clock counts them.
 #pragma once
 
 #include "world/level.h"

@@ -1,4 +1,4 @@
-// The world's reset: the shared step state and the object kinds' pictures.
+// The world's reset: the object kinds' pictures.
 #include "world/world_state.h"
 
 #include "world/ball.h"
@@ -10,10 +10,6 @@
 namespace zk {
 
 void ResetWorldState() {
-  Ticks = 0;
-  Dt = 0;
-  Phase = 0;
-  EffectPlayer = nullptr;
   TB::img = nullptr;
   TM::img = nullptr;
   TC::img = nullptr;

@@ -1,18 +1,13 @@
-// Program-wide state that the level step shares with the game screen: the
-// ticks to simulate this frame, the step length and the attempt's phase, and
-// the hook through which the step plays its sound effects; the names of the
-// phases and of the effects; and the reset of the world's state. Depends on
-// nothing.
+// The world's shared names: the phases of an attempt, the sound effects by
+// number, the ball's radius and the touch test; and the reset of the world's
+// program-wide state (the object kinds' pictures). The step's own state is
+// a value (world/attempt.h). Depends on nothing.
 #pragma once
 
 namespace zk {
 
-inline int Ticks = 0;      // timer ticks of the last wait, 0-10 as the screens see it
-inline double Dt = 0;      // step length of this frame: 1.0, or 0.25 in slow motion
-inline int Phase = 0;      // attempt: one of the phases below
-
-// The phases of an attempt. The game screen sets waiting and running, the
-// level step failed and completed.
+// The phases of an attempt. The attempt's frame sets waiting and running,
+// the level step failed and completed.
 constexpr int kPhaseWaiting = 0;    // for the first game key; nothing moves
 constexpr int kPhaseRunning = 1;
 constexpr int kPhaseFailed = 2;     // the ball touched an obstacle
@@ -27,16 +22,8 @@ constexpr int kFxWall = 4;
 constexpr int kFxBack = kFxWall;  // leaving a screen sounds like the wall
 constexpr int kFxCount = 5;
 
-// Effects the level step plays: goal, mass, wall. The game points this at
-// its sound player; tests record through it.
-inline int (*EffectPlayer)(int index) = nullptr;
-inline void PlayEffect(int index) {
-  if (EffectPlayer) EffectPlayer(index);
-}
-
-// The world's program-wide state back to its start: Ticks, Dt and Phase 0,
-// no effect player, and the pictures of ball, mass, corner, wall and goal
-// none (world_state.cpp).
+// The world's program-wide state back to its start: the pictures of ball,
+// mass, corner, wall and goal none (world_state.cpp).
 void ResetWorldState();
 
 // The ball's radius in every touch test.

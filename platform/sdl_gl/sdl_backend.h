@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl_gl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 #include "platform/sdl_gl/keymap.h"
 
 namespace zk {

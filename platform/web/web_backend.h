@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl_gl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 
 namespace zk {
 

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "tests/app/game_fixture.h"
-#include "text/file.h"
-#include "text/save_file.h"
+#include "base/file.h"
+#include "base/save_file.h"
 
 namespace zk {
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
-#include "text/save_file.h"
+#include "base/save_file.h"
 
 namespace zk {
 namespace {

@@ -391,7 +391,7 @@ TEST_F(ScreensTest, ResetProgramStateLeavesNothingOfARun) {
       {"Ticks", [] { return Ticks == 0; }},
       {"Dt", [] { return Dt == 0; }},
       {"Phase", [] { return Phase == 0; }},
-      {"EffectPlayer", [] { return EffectPlayer == nullptr; }},
+      {"sound hook", [] { return Ga::Run.step.effects == nullptr; }},
       {"pictures", [] { return !TB::img && !TM::img && !TC::img && !TW::img && !TG::img; }},
       {"Font", [] { return !Font; }},
       {"KeyNames", [] { return std::all_of(KeyNames.begin(), KeyNames.end(), [](const auto& k) { return !k; }); }},

@@ -23,7 +23,7 @@
 #include "app/settings.h"
 #include "platform/headless/headless_backend.h"
 #include "tests/support/temp_dir.h"
-#include "text/str.h"
+#include "base/str.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/tokens.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/support/run_tool.h"
-#include "text/str.h"
+#include "base/str.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/text_form.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk::testing {
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "world/attempt.h"
 #include "world/level_step.h"
 #include "world/world_state.h"
 
@@ -23,12 +24,13 @@ class StepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_effects.clear();
-    EffectPlayer = Record;
-    Dt = 1.0;
-    Phase = 1;
-    Ticks = 1;
+    step.effects = Record;
+    step.dt = 1.0;
+    step.phase = 1;
+    step.ticks = 1;
   }
   void TearDown() override { ResetWorldState(); }
+  Step step;  // the step's own state, as an attempt holds it
 };
 
 TEST_F(StepTest, ForceLawIsSixOverDistance) {
@@ -50,13 +52,13 @@ TEST_F(StepTest, DragAndSemiImplicitEuler) {
   b.vy = 0;
   b.FF({});
   EXPECT_DOUBLE_EQ(b.ax, -10);  // k = 400 / 800
-  b.Up();
+  b.Up(step.dt);
   EXPECT_DOUBLE_EQ(b.vx, 10);
   EXPECT_DOUBLE_EQ(b.px, 10);  // moved with the new velocity
-  Dt = 0.25;
+  step.dt = 0.25;
   b.FF({});
   EXPECT_DOUBLE_EQ(b.ax, -1.25);
-  b.Up();
+  b.Up(step.dt);
   EXPECT_DOUBLE_EQ(b.vx, 10 - 1.25 * 0.25);
   EXPECT_DOUBLE_EQ(b.px, 10 + (10 - 1.25 * 0.25) * 0.25);
   // Two equal masses on opposite sides cancel; the drag still acts.
@@ -103,7 +105,7 @@ TEST_F(StepTest, TwoMassesOfAGroupConsumedInOneTickUnlockOnce) {
   l.AM(600, 500, 1, 1);  // blue group 1 stays locked
   l.Re();
   l.AcM(1, 0);
-  l.Up();
+  l.Up(step);
   EXPECT_EQ(l.ms[0].s, 3);
   EXPECT_EQ(l.ms[1].s, 3);
   EXPECT_EQ(l.ms[2].s, 1);  // available, not yet powered in this frame
@@ -117,8 +119,8 @@ TEST_F(StepTest, AvailableButUnpoweredMassesNeitherPullNorGetConsumed) {
   l.AM(100, 105, 0, 0);
   l.Re();
   l.AcM(0, 0);
-  Ticks = 5;
-  l.Up();
+  step.ticks = 5;
+  l.Up(step);
   EXPECT_EQ(l.ms[0].s, 1);
   EXPECT_EQ(l.b->py, 100);
   EXPECT_TRUE(g_effects.empty());
@@ -129,10 +131,10 @@ TEST_F(StepTest, ZeroTicksChangeNothing) {
   l.sx = l.sy = 100;
   l.AG(100, 100);
   l.Re();
-  Ticks = 0;
-  l.Up();
+  step.ticks = 0;
+  l.Up(step);
   EXPECT_EQ(l.gsr, 0);
-  EXPECT_EQ(Phase, 1);
+  EXPECT_EQ(step.phase, 1);
 }
 
 TEST_F(StepTest, AllGoalsInOneTickCompleteWithOneSoundEach) {
@@ -141,11 +143,11 @@ TEST_F(StepTest, AllGoalsInOneTickCompleteWithOneSoundEach) {
   l.AG(100, 120);
   l.AG(120, 100);
   l.Re();
-  l.Up();
+  l.Up(step);
   EXPECT_EQ(l.gsr, 2);
-  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(step.phase, 3);
   EXPECT_EQ(g_effects, (std::vector<int>{1, 1}));
-  l.Up();  // touching them again counts nothing
+  l.Up(step);  // touching them again counts nothing
   EXPECT_EQ(l.gsr, 2);
   EXPECT_EQ(g_effects.size(), 2u);
 }
@@ -154,9 +156,9 @@ TEST_F(StepTest, ALevelWithoutGoalsNeverCompletes) {
   TL l;
   l.sx = l.sy = 100;
   l.Re();
-  Ticks = 10;
-  l.Up();
-  EXPECT_EQ(Phase, 1);
+  step.ticks = 10;
+  l.Up(step);
+  EXPECT_EQ(step.phase, 1);
 }
 
 TEST_F(StepTest, ObstacleBeforeGoalInOneTickEndsCompleted) {
@@ -166,9 +168,9 @@ TEST_F(StepTest, ObstacleBeforeGoalInOneTickEndsCompleted) {
   l.AC(104, 100, 1);
   l.AG(100, 100);
   l.Re();
-  l.Up();
+  l.Up(step);
   EXPECT_EQ(l.b->s, 3);
-  EXPECT_EQ(Phase, 3);
+  EXPECT_EQ(step.phase, 3);
   EXPECT_EQ(g_effects, (std::vector<int>{4, 4, 1}));
 }
 
@@ -181,23 +183,23 @@ TEST_F(StepTest, TheTickThatEndsTheAttemptIsTheLastOfTheCall) {
   for (int phase : {1, 0}) {
     SCOPED_TRACE(phase);
     g_effects.clear();
-    Phase = phase;
+    step.phase = phase;
     TL l;
     l.AC(15, 0, 0);
     l.AG(40, 0);
     l.Re();
     l.b->vx = 10;
-    Ticks = 10;
-    EXPECT_EQ(l.Up(), 1);
+    step.ticks = 10;
+    EXPECT_EQ(l.Up(step), 1);
     EXPECT_EQ(l.b->s, 3);
-    EXPECT_EQ(Phase, 2);
+    EXPECT_EQ(step.phase, 2);
     EXPECT_EQ(g_effects, (std::vector<int>{4}));
     EXPECT_EQ(l.gsr, 0);
     EXPECT_DOUBLE_EQ(l.b->px, 8.75);
     // The step itself never looks at Phase: called again, it runs on, and
     // its next event is the one Phase shows.
-    EXPECT_EQ(l.Up(), 1);
-    EXPECT_EQ(Phase, 3);
+    EXPECT_EQ(l.Up(step), 1);
+    EXPECT_EQ(step.phase, 3);
     EXPECT_EQ(l.gsr, 1);
     EXPECT_EQ(g_effects, (std::vector<int>{4, 4, 1}));
   }
@@ -205,10 +207,10 @@ TEST_F(StepTest, TheTickThatEndsTheAttemptIsTheLastOfTheCall) {
   TL l;
   l.sx = l.sy = 100;
   l.Re();
-  Phase = 0;
-  Ticks = 7;
-  EXPECT_EQ(l.Up(), 7);
-  EXPECT_EQ(Phase, 0);
+  step.phase = 0;
+  step.ticks = 7;
+  EXPECT_EQ(l.Up(step), 7);
+  EXPECT_EQ(step.phase, 0);
 }
 
 // 300 red masses on one spot 60 px from the start: the explicit pull and
@@ -226,22 +228,22 @@ TEST_F(StepTest, ABallWhoseMotionIsNoLongerFiniteCrashes) {
     return l;
   };
   const auto l = attempt();
-  Ticks = 10;
-  const int ran = l->Up();
+  step.ticks = 10;
+  const int ran = l->Up(step);
   ASSERT_LT(ran, 10) << "still finite at " << l->b->px << ", " << l->b->vx;
   EXPECT_FALSE(l->b->Finite());
   EXPECT_EQ(l->b->s, 3);
-  EXPECT_EQ(Phase, 2);
+  EXPECT_EQ(step.phase, 2);
   EXPECT_EQ(g_effects, (std::vector<int>{4}));
 
   g_effects.clear();
-  Phase = 1;
+  step.phase = 1;
   const auto before = attempt();
-  Ticks = ran - 1;
-  EXPECT_EQ(before->Up(), ran - 1);
+  step.ticks = ran - 1;
+  EXPECT_EQ(before->Up(step), ran - 1);
   EXPECT_TRUE(before->b->Finite()) << before->b->px << ", " << before->b->vx;
   EXPECT_EQ(before->b->s, 1);
-  EXPECT_EQ(Phase, 1);
+  EXPECT_EQ(step.phase, 1);
   EXPECT_TRUE(g_effects.empty());
 }
 

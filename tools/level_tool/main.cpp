@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/game_screen.h"
-#include "text/paths.h"
-#include "text/save_file.h"
+#include "base/paths.h"
+#include "base/save_file.h"
 #include "tools/level_tool/records.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"

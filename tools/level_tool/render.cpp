@@ -13,7 +13,7 @@
 #include "app/level_list.h"
 #include "platform/platform.h"
 #include "platform/sdl_gl/sdl_backend.h"
-#include "text/file.h"
+#include "base/file.h"
 #include "text/font.h"
 #include "world/ball.h"
 #include "world/corner.h"

@@ -1,14 +1,13 @@
-// The replay: input parsing, then the game screen's attempt frame (Ga::Frame)
-// driven frame by frame with the input's ticks and keys.
+// The replay: input parsing, then an attempt (world/attempt.h) driven frame
+// by frame with the input's ticks and keys, as the game screen drives its own.
 #include "tools/level_tool/replay.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-#include "app/app.h"
 #include "app/game_screen.h"
-#include "app/globals.h"
+#include "world/attempt.h"
 #include "world/level.h"
 #include "world/world_state.h"
 
@@ -50,13 +49,13 @@ char* Put(char* at, char* end, double v) { return std::to_chars(at, end, v, std:
 #endif
 
 // One frame's state line.
-void PrintState(std::ostream& out) {
-  const TL& level = *Ga::CurLvl;
+void PrintState(const Attempt& a, std::ostream& out) {
+  const TL& level = *a.level;
   const TB& b = *level.b;
   char line[256];
   char* const end = line + sizeof line;
   char* at = line;
-  for (int v : {Phase, Ga::RunTime, Ga::BonusLeft, level.gsr, b.s}) {
+  for (int v : {a.step.phase, a.runTime, a.bonusLeft, level.gsr, b.s}) {
     at = Put(at, end, v);
     *at++ = ' ';
   }
@@ -72,21 +71,21 @@ void PrintState(std::ostream& out) {
 
 int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& frames, std::ostream& out,
               std::ostream& err) {
-  ResetProgramState();
-  std::shared_ptr<TL> level = TL::LdOs(level_path);
-  if (!level) {
+  Attempt a;
+  a.level = TL::LdOs(level_path);
+  if (!a.level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
   }
   // The attempt as the level list starts it.
-  Ga::Play(level, kLevelList);
+  a.Re();
   for (const ReplayFrame& f : frames) {
-    Ga::Frame(f.ticks, f.red, f.blue, f.bonus);
-    PrintState(out);
+    a.Frame(f.ticks, f.red, f.blue, f.bonus);
+    PrintState(a, out);
   }
-  const char* result = Phase == kPhaseCompleted ? "completed" : Phase == kPhaseFailed ? "failed" : "running";
-  out << "result: " << result << " ticks=" << Ga::RunTime << " time=" << ToBytes(Ga::TS(Ga::RunTime)) << '\n';
-  ResetProgramState();
+  const int phase = a.step.phase;
+  const char* result = phase == kPhaseCompleted ? "completed" : phase == kPhaseFailed ? "failed" : "running";
+  out << "result: " << result << " ticks=" << a.runTime << " time=" << ToBytes(Ga::TS(a.runTime)) << '\n';
   return 0;
 }
 

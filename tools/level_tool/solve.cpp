@@ -2,9 +2,10 @@
 // held, then another one, or three such segments), then a beam search over
 // "held segments" (a key combination held for a few frames), layered by the
 // attempt's running time so that only attempts of the same age compete.
-// Every frame runs through the game screen's own attempt frame (Ga::Frame),
-// so a found input replays to the same bits; the replay itself confirms it
-// before it is handed out.
+// Every frame runs through the attempt frame the game screen runs
+// (Attempt::Frame), so a found input replays to the same bits; the replay
+// itself confirms it before it is handed out. The search keeps its own
+// attempts and touches no program-wide state, so it can run beside the game.
 //
 // The score of an attempt: goals reached, then masses consumed, then the
 // distance around the obstacles to the nearest open goal or available mass
@@ -30,10 +31,10 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "app/app.h"
 #include "app/game_screen.h"
 #include "platform/platform.h"
-#include "text/paths.h"
+#include "base/paths.h"
+#include "world/attempt.h"
 #include "world/level_step.h"
 #include "world/world_state.h"
 
@@ -74,15 +75,20 @@ struct Hist {
   std::uint8_t frames;
 };
 
-// The game screen's attempt frame on the solver's level: the attempt is
-// loaded from a State into the level and the game screen, and stored back.
+// An attempt on the solver's level: loaded from a State into the level and
+// the attempt, and stored back.
 class Sim {
  public:
-  explicit Sim(std::shared_ptr<TL> level) : level_(std::move(level)) {}
+  explicit Sim(std::shared_ptr<TL> level) : level_(std::move(level)) { a_.level = level_; }
+
+  // The attempt as the level list starts it, after the frame whose key
+  // starts it (that frame moves nothing, whichever key it is).
+  void Start() {
+    a_.Re();
+    a_.Frame(1, 1, 0, 0);
+  }
 
   void Load(const State& s) {
-    // The replay that confirms a find resets the game screen in between.
-    if (Ga::CurLvl != level_) Ga::CurLvl = level_;
     TB& b = *level_->b;
     b.px = s.px;
     b.py = s.py;
@@ -93,9 +99,9 @@ class Sim {
     for (std::size_t i = 0; i < level_->ms.size(); ++i) level_->ms[i].s = s.ms[i];
     for (std::size_t g = 0; g < level_->gs.size(); ++g) level_->gs[g].s = (s.goals >> g) & 1 ? TG::kReached : TG::kOpen;
     level_->gsr = s.gsr;
-    Ga::BonusLeft = s.bonus;
-    Ga::RunTime = s.time;
-    Phase = kPhaseRunning;  // only running attempts are kept
+    a_.bonusLeft = s.bonus;
+    a_.runTime = s.time;
+    a_.step.phase = kPhaseRunning;  // only running attempts are kept
   }
 
   void Store(State& s) const {
@@ -110,16 +116,16 @@ class Sim {
       if (level_->gs[g].s == TG::kReached) s.goals |= std::uint64_t{1} << g;
     }
     s.gsr = level_->gsr;
-    s.bonus = Ga::BonusLeft;
-    s.time = Ga::RunTime;
+    s.bonus = a_.bonusLeft;
+    s.time = a_.runTime;
   }
 
   // One frame of one tick with the keys held; bonus and time are kept in s
   // as well. Returns the phase after it.
   int Frame(State& s, int keys) {
-    const int phase = Ga::Frame(1, keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0, keys & kBonus ? 1 : 0);
-    s.bonus = Ga::BonusLeft;
-    s.time = Ga::RunTime;
+    const int phase = a_.Frame(1, keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0, keys & kBonus ? 1 : 0);
+    s.bonus = a_.bonusLeft;
+    s.time = a_.runTime;
     return phase;
   }
 
@@ -128,6 +134,7 @@ class Sim {
 
  private:
   std::shared_ptr<TL> level_;
+  Attempt a_;
 };
 
 // Distances on a grid of 4-pixel cells over the drawing area, around the
@@ -639,13 +646,12 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
     result.best_partial = "nothing, the level has no goals";
     return 1;
   }
-  // The attempt as the level list starts it, after the frame whose key
-  // starts it (that frame moves nothing, whichever key it is).
-  Ga::CurLvl = level;
-  Ga::Re();
-  Ga::Frame(1, 1, 0, 0);
   State root{};
-  Sim(level).Store(root);
+  {
+    Sim sim(level);
+    sim.Start();
+    sim.Store(root);
+  }
   const Grid grid(*level);
   std::vector<std::vector<float>> goal_fields, mass_fields;
   for (const TG& g : level->gs) goal_fields.push_back(grid.FieldTo(g.px, g.py, 26));
@@ -688,7 +694,6 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
     if (beam.TimedOut() || Clock::now() >= deadline) break;
   }
   result.seconds_total = Since(start);
-  ResetProgramState();
   return result.found ? 0 : 1;
 }
 

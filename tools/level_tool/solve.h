@@ -1,5 +1,5 @@
 // The solver: searches for an input that completes a level, running every
-// candidate frame through the game screen's own attempt frame (Ga::Frame),
+// candidate frame through the attempt frame the game runs (Attempt::Frame),
 // and checks what it found with the replay before handing it out.
 #pragma once
 

@@ -1,6 +1,6 @@
-// Tests of file streams in text/stream.h: lines, bytes, numbers, writing,
+// Tests of file streams in base/stream.h: lines, bytes, numbers, writing,
 // opening and the stream-read error, on real files in a scratch directory.
-#include "text/stream.h"
+#include "base/stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Paths of the game's files: conversion to the OS form, cutting off the
 // directory and extension, asking what is at a path, listing a directory,
-// finding the game's data folder. File names on the OS side are UTF-8. Depends on text/str.h and POSIX
+// finding the game's data folder. File names on the OS side are UTF-8. Depends on base/str.h and POSIX
 // (stat, opendir).
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

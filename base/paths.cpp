@@ -2,7 +2,7 @@
 // stat/opendir, and finding the data folder. Paths go to the OS as UTF-8;
 // names from the OS are decoded from UTF-8, with single Latin-1 codes for
 // bytes that are no valid UTF-8.
-#include "text/paths.h"
+#include "base/paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

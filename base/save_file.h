@@ -1,8 +1,8 @@
 // Saving a file so that a crash, a kill or a full disk never leaves it empty
 // or half written: afterwards it holds the old bytes or all of the new ones.
 // The game saves its settings and best times this way, the level tool its
-// level files and solutions. Depends on text/str.h, text/paths.h,
-// text/stream.h and POSIX.
+// level files and solutions. Depends on base/str.h, base/paths.h,
+// base/stream.h and POSIX.
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // String conversions and operations on zk::Str. Numbers go through
 // std::to_chars and snprintf; the decimal point of the C locale is mapped
 // back to "." so saved and shown numbers never depend on the environment.
-#include "text/str.h"
+#include "base/str.h"
 
 #include <algorithm>
 #include <charconv>

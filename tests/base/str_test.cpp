@@ -1,5 +1,5 @@
-// Tests of the string operations and number conversions in text/str.h.
-#include "text/str.h"
+// Tests of the string operations and number conversions in base/str.h.
+#include "base/str.h"
 
 #include <gtest/gtest.h>
 

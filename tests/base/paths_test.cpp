@@ -1,6 +1,6 @@
-// Tests of path handling in text/paths.h: stripping, OS conversion (UTF-8),
+// Tests of path handling in base/paths.h: stripping, OS conversion (UTF-8),
 // file type and sorted directory listings.
-#include "text/paths.h"
+#include "base/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "text/stream.h"
+#include "base/stream.h"
 
 namespace zk {
 namespace {

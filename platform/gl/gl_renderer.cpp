@@ -7,7 +7,7 @@
 // from an offscreen texture that holds it (see the header), and no pass
 // touches a pixel it does not change. Vertices reach the driver in chunks of
 // at most kChunkVertices.
-#include "platform/sdl_gl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>

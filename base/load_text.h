@@ -1,10 +1,10 @@
 // Loading a whole text file (menu.dat) with byte-order-mark handling.
-// Depends on text/str.h and text/stream.h.
+// Depends on base/str.h and base/stream.h.
 #pragma once
 
 #include <string_view>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

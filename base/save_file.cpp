@@ -2,7 +2,7 @@
 // folder. Where the folder takes no new file, the file is rewritten in place
 // instead; a file that is not writable is never replaced; a device or pipe
 // is written to as it is.
-#include "text/save_file.h"
+#include "base/save_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/paths.h"
-#include "text/stream.h"
+#include "base/paths.h"
+#include "base/stream.h"
 
 namespace zk {
 namespace {

@@ -1,7 +1,7 @@
 // File streams: a file opened as raw bytes for reading or writing, with line,
 // byte and little-endian number reads, line writes, and the stream-read error;
-// the one loop that writes bytes to a file. Depends on text/str.h,
-// text/paths.h and POSIX file descriptors.
+// the one loop that writes bytes to a file. Depends on base/str.h,
+// base/paths.h and POSIX file descriptors.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/str.h"
+#include "base/str.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 // Stream over a POSIX file descriptor: buffered reads bounded by the size at
 // open time, unbuffered writes through WriteAll, StreamReadError on reads past
-// the end. Paths are converted by text/paths.h.
-#include "text/stream.h"
+// the end. Paths are converted by base/paths.h.
+#include "base/stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "text/paths.h"
+#include "base/paths.h"
 
 namespace zk {
 

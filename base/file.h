@@ -2,6 +2,6 @@
 // stream-read error, whole-file text loading, and paths.
 #pragma once
 
-#include "text/load_text.h"
-#include "text/paths.h"
-#include "text/stream.h"
+#include "base/load_text.h"
+#include "base/paths.h"
+#include "base/stream.h"

@@ -1,8 +1,8 @@
 // Whole-file text loading: reads the bytes through Stream and decodes them by
 // their byte-order mark (UTF-16 either way round, UTF-8, or one byte a code).
-#include "text/load_text.h"
+#include "base/load_text.h"
 
-#include "text/stream.h"
+#include "base/stream.h"
 
 namespace zk {
 

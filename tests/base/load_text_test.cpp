@@ -1,6 +1,6 @@
-// Tests of whole-file text loading in text/load_text.h: byte-order marks,
+// Tests of whole-file text loading in base/load_text.h: byte-order marks,
 // well-formed and malformed UTF-8 and UTF-16, and loading from disk.
-#include "text/load_text.h"
+#include "base/load_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/temp_dir.h"
-#include "text/stream.h"
+#include "base/stream.h"
 
 namespace zk {
 namespace {
