@@ -5,13 +5,13 @@
 ; and uninstalls silently. The uninstaller removes exactly the files the
 ; installer put there; the players' own files in %APPDATA%\Zugkraft stay.
 ; Defines: VERSION, INSTALL_LIST, UNINSTALL_LIST, ICON, OUTFILE.
-Unicode true
+; A 64-bit installer, as the game is: it runs where the game runs.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
 !include MUI2.nsh
-!include x64.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zugkraft"
 
@@ -40,10 +40,6 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "MIT licence, Zugkraft developers"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_OK|MB_ICONSTOP "Zugkraft braucht ein 64-Bit-Windows."
-    Abort
-  ${EndIf}
   SetRegView 64
   SetShellVarContext all
 FunctionEnd

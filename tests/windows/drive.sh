@@ -7,6 +7,8 @@
 # Windows tests after they set DRIVE_TOOLS (the desktop build's bin/, with
 # zk-screenshot and zk-compare-png), DRIVE_SHOTS (where pictures go) and
 # DRIVE_PID (the game's process); each function fails with DRIVE_WHY set.
+# Screenshots take the window's client area (zk-screenshot --client), since
+# Wine without a window manager draws the frame into the window itself.
 
 # drive_window: finds the game's window (60 s at most) and focuses it.
 drive_window() {
@@ -24,7 +26,7 @@ drive_window() {
 
 # drive_shot NAME: the window as DRIVE_SHOTS/NAME.png.
 drive_shot() {
-  "$DRIVE_TOOLS/zk-screenshot" "$DRIVE_SHOTS/$1.png" 2>/dev/null || { DRIVE_WHY="no screenshot $1"; return 1; }
+  "$DRIVE_TOOLS/zk-screenshot" "$DRIVE_SHOTS/$1.png" --client 2>/dev/null || { DRIVE_WHY="no screenshot $1"; return 1; }
 }
 
 # drive_same A B [PERCENT]: whether two shots match (default: every pixel).
@@ -67,15 +69,16 @@ drive_key() {
   done
 }
 
-# drive_until NAME REF [SECONDS]: screenshots until one matches REF (at most
-# 1.5 % of the pixels off, as the end-to-end test allows), kept as NAME.png;
-# 60 s at most.
+# drive_until NAME REF [SECONDS]: screenshots until one matches REF, kept as
+# NAME.png; 60 s at most. At most 0.1 % of the pixels may be off: Mesa draws
+# the same pixels for Wine as for the desktop game, and a panel over the
+# level changes only about 1 % of them.
 drive_until() {
   local name=$1 ref=$2 _
   for _ in $(seq $((${3:-60} * 4))); do
     kill -0 "$DRIVE_PID" 2>/dev/null || { DRIVE_WHY="the game ended waiting for $name"; return 1; }
     drive_shot "$name" || return 1
-    drive_same "$name" "$ref" 1.5 && return 0
+    drive_same "$name" "$ref" 0.1 && return 0
     sleep 0.25
   done
   DRIVE_WHY="the $name picture never matched $ref (the last: $DRIVE_SHOTS/$name.png)"

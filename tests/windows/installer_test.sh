@@ -8,14 +8,15 @@
 # program, the entry and the registration, and keep the player's files.
 # Usage: installer_test.sh DESKTOP_BIN SOURCE_DIR WINDOWS_BUILD_DIR
 set -uo pipefail
+desktop=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
 build=$(cd "$3" && pwd)
 [ -n "${DISPLAY:-}" ] || { echo "installer_test: needs a display (run under xvfb-run)"; exit 1; }
 # shellcheck source=tests/windows/wine_env.sh
 source "$src/tests/windows/wine_env.sh"
 tmp=$(mktemp -d /tmp/zk-win-setup-XXXXXX)
-pid=
-trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; wine_env_stop; rm -rf "$tmp"' EXIT
+DRIVE_PID=
+trap '[ -z "$DRIVE_PID" ] || kill -KILL "$DRIVE_PID" 2>/dev/null; wine_env_stop; rm -rf "$tmp"' EXIT
 fail() {
   echo "installer_test: $*"
   [ -s "$tmp/stderr" ] && sed 's/^/  stderr: /' "$tmp/stderr"
@@ -45,32 +46,23 @@ find "$dir" -type f | LC_ALL=C sort >"$tmp/installed"
 
 # The installed game: level 01 held on Shift left until completed, Enter
 # (the time is kept), Escape twice to the main menu and once to end it.
+# shellcheck source=tests/windows/drive.sh
+source "$src/tests/windows/drive.sh"
+DRIVE_TOOLS=$desktop DRIVE_SHOTS=$tmp/shots
+mkdir -p "$DRIVE_SHOTS"
 settings_before=$(md5sum <"$dir/share/zugkraft/settings.dat")
 (cd "$tmp" && exec wine "$dir/bin/zugkraft.exe") 2>"$tmp/stderr" &
-pid=$!
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --name '^Zugkraft$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the installed game ended at start-up"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window within 60 s"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 1
-tap() { local k; for k in "$@"; do xdotool key "$k"; sleep 0.3; done; }
-tap Return Return
+DRIVE_PID=$!
+drive_window || fail "$DRIVE_WHY"
+drive_until menu "$src/tests/e2e/ref/menu.png" && drive_key Return Return &&
+  drive_until start "$src/tests/windows/ref/start.png" || fail "$DRIVE_WHY"
 xdotool keydown Shift_L
-sleep 5
+drive_until completed "$src/tests/windows/ref/completed.png" || fail "$DRIVE_WHY"
 xdotool keyup Shift_L
-sleep 0.2
-tap Return Escape Escape Escape
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the installed game did not end on Escape"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the installed game ended with status $status"
+drive_key Return Escape Escape || fail "$DRIVE_WHY"
+xdotool key Escape
+drive_end || fail "$DRIVE_WHY"
+[ "$DRIVE_STATUS" -eq 0 ] || fail "the installed game ended with status $DRIVE_STATUS"
 want=$(sed -n 's/^# .*: completed in \([0-9]*\) ticks.*/\1/p' "$src/levels/01 Erster Zug.solution")
 [ -f "$player/lvl/best.dat" ] || fail "no best.dat in %APPDATA%\\Zugkraft\\lvl (under C:\\users\\$WINE_USER)"
 tr -d '\r' <"$player/lvl/best.dat" | grep -qx "01 Erster Zug > $want" || fail "best.dat lacks \"01 Erster Zug > $want\""
