@@ -36,8 +36,9 @@ texts() {
 # The portable folder: everything beside the program, as in the build.
 portable=$stage/Zugkraft
 mkdir -p "$portable"
-x86_64-w64-mingw32-strip -o "$portable/zugkraft.exe" "$game"
-x86_64-w64-mingw32-strip -o "$portable/zugkraft-lvl.exe" "$tool"
+# (Linked stripped: strip itself would give them a new time stamp.)
+cp "$game" "$portable/zugkraft.exe"
+cp "$tool" "$portable/zugkraft-lvl.exe"
 cp -R "$src/data/." "$portable/"
 texts "$portable"
 
