@@ -43,6 +43,8 @@ fi
 # Music off; red on Shift left, blue on Shift right, bonus Space.
 printf 'tasten.txt\r\n0\r\n8\r\n160\r\n161\r\n32\r\n' >"$game/settings.dat"
 rm -f "${WINE_AUDIO:-}"
+# The installer's test keeps its player's files in the shared Wine prefix.
+[ -n "${ZK_WIN_REFERENCE:-}" ] || rm -rf "$WINE_APPDATA/Zugkraft"
 
 # shellcheck source=tests/windows/drive.sh
 source "$src/tests/windows/drive.sh"
