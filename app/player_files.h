@@ -1,9 +1,10 @@
 // Where the player's own files are: settings.dat, lvl/best.dat and the levels
 // the player adds. A data folder the game can write (the build tree, a
 // portable folder) keeps all of them; a read-only one, or an installed tree's,
-// leaves them to the player's XDG folders. Worked out anew at every load and
-// save from the working directory (the data folder) and the environment.
-// Depends on text/ (streams, the atomic save) and POSIX.
+// leaves them to the player's XDG folders (on Windows to one folder,
+// %APPDATA%\Zugkraft). Worked out anew at every load and save from the
+// working directory (the data folder) and the environment. Depends on base/
+// (streams, the atomic save, the OS calls of os.h).
 #pragma once
 
 #include <memory>

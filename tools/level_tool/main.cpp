@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_screen.h"
+#include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
 #include "tools/level_tool/render.h"
@@ -180,7 +181,8 @@ int SolveCommand(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 on every system (Windows gives them wide).
+  const std::vector<std::string> args = zk::Utf8Arguments(argc, argv);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
     return 0;
