@@ -210,7 +210,7 @@ TEST(SolveJob, SlicesRunOnlyInsideWork) {
     EXPECT_GE(s.seconds, seconds);
     seconds = s.seconds;
   }
-  EXPECT_GT(job.Status().attempts, first.attempts);
+  EXPECT_GT(job.Status().seconds, first.seconds);
   EXPECT_GT(job.Status().fraction, 0);
   EXPECT_LT(job.Status().fraction, 1);
 }
