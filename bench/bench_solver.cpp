@@ -116,7 +116,11 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // One Work(budget) of a job in slices. The wall time per slice is the
 // budget plus how far the search runs past it to its next checkpoint (and
-// the hand-over); max_ms is the longest slice seen.
+// the hand-over); max_ms is the longest slice seen. The CPU time is the
+// process's: the search's thread works while the caller waits, as the page's
+// one thread does in the browser. On a busy machine the wall time of a slice
+// includes the time its thread waited for a core, and its CPU time is less
+// than the budget.
 void BM_WorkSlice(benchmark::State& state) {
   Scene& scene = TheScene();
   if (!scene.ok()) {
@@ -133,11 +137,20 @@ void BM_WorkSlice(benchmark::State& state) {
   }
   state.counters["max_ms"] = longest;
 }
-BENCHMARK(BM_WorkSlice)->Arg(1)->Arg(2)->Arg(5)->ArgName("budget_ms")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkSlice)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->ArgName("budget_ms")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One editor frame on the main thread: 0 without a job, 1 with a job
 // searching on its own thread (the frame reads its status), 2 with a job in
-// slices of 5 ms run in the frame. Real time per frame, max_ms the longest.
+// slices of 5 ms run in the frame. Real time per frame, max_ms the longest;
+// the CPU time is the main thread's for 0 and 1, the process's for 2 (the
+// slice is the frame's work in the browser).
 void BM_EditorFrame(benchmark::State& state) {
   Scene& scene = TheScene();
   if (!scene.ok()) {
@@ -156,6 +169,12 @@ void BM_EditorFrame(benchmark::State& state) {
   }
   state.counters["max_ms"] = longest;
 }
-BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("solver")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->ArgName("solver")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorFrame)
+    ->Arg(2)
+    ->ArgName("solver")
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
