@@ -64,8 +64,7 @@ int Search(const std::vector<level_file::Record>& records, const SolveOptions& o
     Plans plans(level, root, options, seconds * 2 / 5, control);
     take(plans.Run());
     progress << "solve: " << static_cast<int>(control.Elapsed()) << " s, simple plans: "
-             << (result.found ? "best time " + ToBytes(TimeText(result.ticks)) : std::string("none completes"))
-             << '\n';
+             << (result.found ? "best time " + ToBytes(TimeText(result.ticks)) : std::string("none completes")) << '\n';
     progress.flush();
   }
 

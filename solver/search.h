@@ -30,13 +30,13 @@ struct SolveOptions {
 
 struct SolveResult {
   bool found = false;
-  std::vector<ReplayFrame> frames;  // ticks 1 each; the first one only starts the attempt
-  int ticks = 0;                    // the completion time (running time) the replay confirms
-  double seconds_to_best = 0;       // search time until the returned input was found
-  double seconds_total = 0;         // search time in all
-  std::string best_partial;         // the furthest attempt seen, in words
+  std::vector<ReplayFrame> frames;          // ticks 1 each; the first one only starts the attempt
+  int ticks = 0;                            // the completion time (running time) the replay confirms
+  double seconds_to_best = 0;               // search time until the returned input was found
+  double seconds_total = 0;                 // search time in all
+  std::string best_partial;                 // the furthest attempt seen, in words
   std::vector<ReplayFrame> partial_frames;  // and its input
-  int unconfirmed = 0;              // found inputs the replay did not complete in their time
+  int unconfirmed = 0;                      // found inputs the replay did not complete in their time
 };
 
 // Searches for a completing input for the level of records, timed and

@@ -63,7 +63,7 @@ class SearchControl {
   std::int64_t tried_ = 0;
   Clock::time_point run_start_;  // the start of the search, or of the current slice
   Clock::time_point slice_end_ = Clock::time_point::max();
-  double banked_ = 0;            // seconds searched in earlier slices
+  double banked_ = 0;  // seconds searched in earlier slices
   Slices* slices_ = nullptr;
   std::atomic<bool> cancelled_{false};
   std::atomic<double> seconds_{0};

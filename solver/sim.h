@@ -103,9 +103,7 @@ class Sim {
 };
 
 // The frame of an action's keys, one tick long.
-inline ReplayFrame FrameOf(int keys) {
-  return {1, keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0, keys & kBonus ? 1 : 0};
-}
+inline ReplayFrame FrameOf(int keys) { return {1, keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0, keys & kBonus ? 1 : 0}; }
 
 // The input of held segments (keys, frames): the start frame, which only
 // starts the attempt, with the first segment's colour keys, then the rest.

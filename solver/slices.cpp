@@ -18,8 +18,8 @@ namespace zk {
 #ifdef __EMSCRIPTEN__
 
 struct Slices::Turns {
-  static constexpr std::size_t kStack = 1 << 20;   // the body's C stack
-  static constexpr std::size_t kAsync = 1 << 16;   // Asyncify's record of a paused call stack
+  static constexpr std::size_t kStack = 1 << 20;  // the body's C stack
+  static constexpr std::size_t kAsync = 1 << 16;  // Asyncify's record of a paused call stack
   emscripten_fiber_t owner{}, body{};
   std::vector<std::max_align_t> stack = std::vector<std::max_align_t>(kStack / sizeof(std::max_align_t));
   std::vector<std::max_align_t> owner_async = std::vector<std::max_align_t>(kAsync / sizeof(std::max_align_t));
