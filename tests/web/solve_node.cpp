@@ -1,9 +1,12 @@
 // The solver's background job built for the web and run under node: in
 // slices on Emscripten fibers, as the browser runs it, it must hand out the
-// same input as the same search run at once, without slices. A second job
+// same input as the same search run at once, without slices, with an
+// Asyncify sleep between its slices as the page's frames have. A second job
 // is cancelled between two slices and must end cancelled. The input goes to
 // standard output in the replay's form; on standard error, the slices and
 // their wall time.
+#include <emscripten.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -40,6 +43,9 @@ int main(int argc, char** argv) {
     longest = std::max(longest, ms);
     total += ms;
     ++slices;
+    // The page's frame ends in the timer's wait, an Asyncify sleep: the
+    // slices' fiber must live with it.
+    emscripten_sleep(0);
   }
   std::cerr << "solve_node: " << slices << " slices of " << kBudget * 1000 << " ms, mean " << total / slices
             << " ms, longest " << longest << " ms; " << job.Status().seconds << " s searched\n";
