@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
+#include "world/time_text.h"
 
 namespace zk {
 namespace {
@@ -69,14 +70,7 @@ int Ga::Do() {
 
 int Ga::Frame(int ticks, int red, int blue, int bonus) { return Run.Frame(ticks, red, blue, bonus); }
 
-Str Ga::TS(int ticks) {
-  // The float's nine-digit text cut after the second decimal: it can read
-  // 0.01 below the exact quotient (1 tick shows 0.01, 2 ticks 0.03).
-  const float seconds = static_cast<float>(ticks) / kTickRate;
-  const Str text = FloatToStr(seconds);
-  const int dot = Find(text, u".", 0);
-  return Slice(text, 0, dot + 3);
-}
+Str Ga::TS(int ticks) { return TimeText(ticks); }
 
 void Ga::Reset() {
   // The sound hook goes too: A::Start points it at the sound player.
