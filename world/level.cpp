@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "text/draw_helpers.h"
+#include "base/crc32.h"
 #include "base/file.h"
 #include "world/level_file.h"
 
@@ -73,12 +74,26 @@ std::unique_ptr<TL> Read(std::unique_ptr<Stream> file, const Str& name, const st
   }
 }
 
+// The file's path, CRC-32 and size, from its bytes read once more as a
+// whole (a level file is a few hundred bytes).
+LevelSource Source(std::unique_ptr<Stream> file, const std::string& os_path) {
+  if (!file) return {os_path, 0, -1};
+  const std::string bytes = file->ReadRest();
+  return {os_path, Crc32(bytes), static_cast<long long>(bytes.size())};
+}
+
 }  // namespace
 
-std::unique_ptr<TL> TL::Ld(const Str& path) { return Read(Stream::OpenRead(path), StripAll(path), NativePath(path)); }
+std::unique_ptr<TL> TL::Ld(const Str& path) {
+  std::unique_ptr<TL> level = Read(Stream::OpenRead(path), StripAll(path), NativePath(path));
+  if (level) level->src = Source(Stream::OpenRead(path), NativePath(path));
+  return level;
+}
 
 std::unique_ptr<TL> TL::LdOs(const std::string& os_path) {
-  return Read(Stream::OpenReadOs(os_path), StripAllOs(os_path), os_path);
+  std::unique_ptr<TL> level = Read(Stream::OpenReadOs(os_path), StripAllOs(os_path), os_path);
+  if (level) level->src = Source(Stream::OpenReadOs(os_path), os_path);
+  return level;
 }
 
 int TL::AC(int x, int y, int index) {
