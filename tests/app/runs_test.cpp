@@ -207,5 +207,31 @@ TEST_F(RunsTest, RunsGoToThePlayersFolder) {
   EXPECT_TRUE(std::filesystem::exists(xdg + "/zugkraft/lvl/best.dat"));
 }
 
+// The recorder keeps exactly the frames from the one that starts the
+// attempt to the one that ends it, and its buffer stays from attempt to
+// attempt: a second attempt as long as the first takes no memory.
+TEST(RunRecorder, KeepsTheAttemptsFramesInOneBuffer) {
+  RunRecorder recorder;
+  recorder.Start();
+  recorder.Frame(kPhaseWaiting, kPhaseWaiting, 1, 0, 0, 0);  // no key yet: not part of the run
+  recorder.Frame(kPhaseWaiting, kPhaseRunning, 2, 0, 0, 1);  // the bonus key starts it
+  for (int i = 0; i < 9998; ++i) recorder.Frame(kPhaseRunning, kPhaseRunning, i % 11, i & 1, 1, 0);
+  recorder.Frame(kPhaseRunning, kPhaseCompleted, 3, 1, 1, 1);
+  recorder.Frame(kPhaseCompleted, kPhaseCompleted, 1, 1, 1, 1);  // after the end
+  ASSERT_EQ(recorder.frames().size(), 10000u);
+  EXPECT_EQ(recorder.frames().front(), (RunFrame{2, 0, 0, 1}));
+  EXPECT_EQ(recorder.frames()[11], (RunFrame{10, 1, 1, 0}));
+  EXPECT_EQ(recorder.frames().back(), (RunFrame{3, 1, 1, 1}));
+  const RunFrame* buffer = recorder.frames().data();
+  const std::size_t capacity = recorder.frames().capacity();
+  recorder.Start();
+  EXPECT_TRUE(recorder.frames().empty());
+  recorder.Frame(kPhaseWaiting, kPhaseRunning, 1, 1, 0, 0);
+  for (int i = 0; i < 9999; ++i) recorder.Frame(kPhaseRunning, kPhaseRunning, 1, 1, 0, 0);
+  EXPECT_EQ(recorder.frames().data(), buffer);
+  EXPECT_EQ(recorder.frames().capacity(), capacity);
+  EXPECT_FALSE(recorder.full());
+}
+
 }  // namespace
 }  // namespace zk
