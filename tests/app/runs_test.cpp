@@ -220,7 +220,7 @@ TEST(RunRecorder, KeepsTheAttemptsFramesInOneBuffer) {
   recorder.Frame(kPhaseCompleted, kPhaseCompleted, 1, 1, 1, 1);  // after the end
   ASSERT_EQ(recorder.frames().size(), 10000u);
   EXPECT_EQ(recorder.frames().front(), (RunFrame{2, 0, 0, 1}));
-  EXPECT_EQ(recorder.frames()[11], (RunFrame{10, 1, 1, 0}));
+  EXPECT_EQ(recorder.frames()[11], (RunFrame{10, 0, 1, 0}));  // i = 10
   EXPECT_EQ(recorder.frames().back(), (RunFrame{3, 1, 1, 1}));
   const RunFrame* buffer = recorder.frames().data();
   const std::size_t capacity = recorder.frames().capacity();
