@@ -40,8 +40,12 @@ int Ghost::Dr(const TL& level, int run_time) {
   if (!best) return 0;
   const std::size_t last = best->xy.size() / 2 - 1;
   const std::size_t at = std::min(static_cast<std::size_t>(std::max(run_time, 0)), last);
-  SetCol(150, 190, 255, 0.45, 1);
+  // Added as blue light: clearly not the ball, and seen on the dark field
+  // and through the ball alike. The frame draws with alpha blending again.
+  SetBlend(kBlendLight);
+  SetCol(110, 160, 255, 0.8, 1);
   DrawImageAt(TB::img, best->xy[2 * at], best->xy[2 * at + 1], 0);
+  SetBlend(kBlendAlpha);
   SetCol(255, 255, 255, 1, 1);
   return 0;
 }

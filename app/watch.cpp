@@ -43,18 +43,15 @@ int Watch::Frame() {
 
 int Watch::Dr() {
   if (!active_) return 0;
-  // The mass icon in each colour and the bonus icon, bright while held.
+  // The mass icon in each colour and the bonus icon, bright while held,
+  // faint while not.
   const struct {
     int code, r, g, b;
     bool held;
   } marks[] = {{130, 255, 90, 90, shown_.red != 0}, {130, 90, 150, 255, shown_.blue != 0}, {131, 192, 204, 255, shown_.bonus != 0}};
   int x = 20;
   for (const auto& m : marks) {
-    if (m.held) {
-      SetCol(m.r, m.g, m.b, 1, 1);
-    } else {
-      SetCol(96, 96, 96, 0.5, 1);
-    }
+    SetCol(m.r, m.g, m.b, m.held ? 1 : 0.3, 1);
     Font->D(Chr(m.code), x, 30, 0, 1);
     x += 30;
   }
