@@ -133,7 +133,7 @@ void BM_GhostPrepare(benchmark::State& state) {
 BENCHMARK(BM_GhostPrepare);
 
 // A minute of play written as a run file (3000 frames of one tick); the
-// counter is the file's size in bytes.
+// label gives the file's size.
 void BM_FormatRunMinute(benchmark::State& state) {
   zk::Recording run;
   run.name = "01 Erster Zug";
@@ -142,7 +142,7 @@ void BM_FormatRunMinute(benchmark::State& state) {
   for (int i = 0; i < 3000; ++i) run.frames.push_back({1, static_cast<std::uint8_t>(i & 1), 0, 0});
   std::size_t bytes = 0;
   for (auto _ : state) bytes = zk::FormatRun(run).size();
-  state.counters["bytes_per_minute"] = static_cast<double>(bytes);
+  state.SetLabel(std::to_string(bytes) + " bytes a minute");
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_FormatRunMinute);
