@@ -49,7 +49,8 @@ std::string Differences(const TL& level, const Recording& run, const RunResult& 
     what.push_back("the run claims " + Outcome(kPhaseCompleted, run.ticks));
   }
   if (result.frames < run.frames.size()) {
-    what.push_back(std::to_string(run.frames.size() - result.frames) + " frames follow the end of the attempt");
+    const std::size_t extra = run.frames.size() - result.frames;
+    what.push_back(std::to_string(extra) + (extra == 1 ? " frame follows" : " frames follow") + " the end of the attempt");
   }
   std::string out;
   for (const std::string& w : what) out += (out.empty() ? "" : "; ") + w;
