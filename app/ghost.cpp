@@ -43,10 +43,10 @@ int Ghost::Dr(const TL& level, int run_time) {
   // Added as blue light: clearly not the ball, and seen on the dark field
   // and through the ball alike. The frame draws with alpha blending again.
   SetBlend(kBlendLight);
-  SetCol(110, 160, 255, 0.8, 1);
+  SetCol(kGhost, 0.8, 1);
   DrawImageAt(TB::img, best->xy[2 * at], best->xy[2 * at + 1], 0);
   SetBlend(kBlendAlpha);
-  SetCol(255, 255, 255, 1, 1);
+  SetCol(kBallInPlay, 1, 1);
   return 0;
 }
 

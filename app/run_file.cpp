@@ -77,7 +77,7 @@ bool ReadLevelLine(std::string_view line, Recording& run) {
 
 // "ticks red blue bonus", each a number in range, separated by blanks.
 bool ReadFrame(std::string_view line, RunFrame& frame) {
-  const int max[4] = {10, 1, 1, 1};
+  const int max[4] = {kMaxFrameTicks, 1, 1, 1};
   std::uint8_t* fields[4] = {&frame.ticks, &frame.red, &frame.blue, &frame.bonus};
   for (int i = 0; i < 4; ++i) {
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
@@ -102,7 +102,7 @@ std::string FormatRun(const Recording& run) {
                      ToBytes(Ga::TS(run.ticks)) + "\n" + std::string(kLevelFile) + level + "# ticks red blue bonus\n";
   text.reserve(text.size() + run.frames.size() * 9);
   for (const RunFrame& f : run.frames) {
-    if (f.ticks >= 10) text += '1';
+    if (f.ticks >= 10) text += static_cast<char>('0' + f.ticks / 10 % 10);
     text += static_cast<char>('0' + f.ticks % 10);
     text += ' ';
     text += static_cast<char>('0' + f.red);

@@ -2,7 +2,7 @@
 // the level file they were made on. Its text is the level tool's replay input
 // (zugkraft-lvl replay plays it as it is): a header comment, a comment naming
 // the level file's CRC-32 and size, then one "ticks red blue bonus" line a
-// frame. Depends on the base library only.
+// frame. Depends on the tick rate (world/world_state.h) and Ga::TS.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -24,7 +26,7 @@ struct RunFrame {
 
 // Limits that keep a damaged or foreign file from taking the memory of a
 // ghost: two hours of play at most, and a file that size can hold.
-constexpr int kMaxRunTicks = 50 * 60 * 60 * 2;
+constexpr int kMaxRunTicks = kTickRate * 60 * 60 * 2;
 constexpr std::size_t kMaxRunFrames = 600000;
 constexpr std::size_t kMaxRunBytes = 8 << 20;
 

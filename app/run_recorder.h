@@ -29,7 +29,7 @@ class RunRecorder {
   bool full() const { return full_; }
 
  private:
-  static constexpr std::size_t kStartFrames = 50 * 60;  // one minute at one tick a frame
+  static constexpr std::size_t kStartFrames = kTickRate * 60;  // one minute at one tick a frame
   std::vector<RunFrame> frames_;
   bool full_ = false;
 };

@@ -46,16 +46,19 @@ int Watch::Dr() {
   // The mass icon in each colour and the bonus icon, bright while held,
   // faint while not.
   const struct {
-    int code, r, g, b;
+    int icon;
+    Rgb colour;
     bool held;
-  } marks[] = {{130, 255, 90, 90, shown_.red != 0}, {130, 90, 150, 255, shown_.blue != 0}, {131, 192, 204, 255, shown_.bonus != 0}};
+  } marks[] = {{kIconMass, kRedMass[1], shown_.red != 0},
+               {kIconMass, kBlueMass[1], shown_.blue != 0},
+               {kIconBonus, kInfoColour, shown_.bonus != 0}};
   int x = 20;
   for (const auto& m : marks) {
-    SetCol(m.r, m.g, m.b, m.held ? 1 : 0.3, 1);
-    Font->D(Chr(m.code), x, 30, 0, 1);
+    SetCol(m.colour, m.held ? 1 : 0.3, 1);
+    Font->D(Chr(m.icon), x, 30, 0, 1);
     x += 30;
   }
-  SetCol(192, 204, 255, 1, 1);
+  SetCol(kInfoColour, 1, 1);
   return 0;
 }
 
@@ -64,7 +67,7 @@ int Watch::Hint(int i) {
   // A band of its own along the bottom, as the header band at the top.
   SetCol(0, 0, 0, 0.2, 1);
   DrawRect(0, kFieldH - 30, kFieldW, 30);
-  SetCol(192, 204, 255, 1, 1);
+  SetCol(kInfoColour, 1, 1);
   Font->D(u"drücke R, um den besten Lauf anzusehen", 400, kFieldH - 15, 2, 2);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "base/str.h"
 #include "world/ball.h"
 #include "world/goal.h"
+#include "world/level_file.h"
 #include "world/mass.h"
 #include "world/polygon.h"
 
@@ -46,6 +47,8 @@ class TL {
   // Ld of a path in the OS's bytes (a directory listing's entry, a command
   // line argument), opened exactly as given; n is StripAllOs of it.
   static std::unique_ptr<TL> LdOs(const std::string& os_path);
+  // The level the records of a level file make, named name.
+  static std::unique_ptr<TL> FromRecords(const std::vector<level_file::Record>& records, const Str& name);
   int AC(int x, int y, int index);  // corner into polygon index, or into a new one at the end
   int AM(int x, int y, int colour, int group);
   int AG(int x, int y);

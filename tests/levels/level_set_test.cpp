@@ -19,7 +19,6 @@
 
 #include "tests/support/run_tool.h"
 #include "base/str.h"
-#include "tools/level_tool/records.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/text_form.h"
 #include "world/level.h"

@@ -15,7 +15,6 @@
 #include "app/game_screen.h"
 #include "base/paths.h"
 #include "base/save_file.h"
-#include "tools/level_tool/records.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/solve.h"

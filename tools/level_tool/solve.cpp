@@ -654,8 +654,8 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
   }
   const Grid grid(*level);
   std::vector<std::vector<float>> goal_fields, mass_fields;
-  for (const TG& g : level->gs) goal_fields.push_back(grid.FieldTo(g.px, g.py, 26));
-  for (const TM& m : level->ms) mass_fields.push_back(grid.FieldTo(m.px, m.py, 16));
+  for (const TG& g : level->gs) goal_fields.push_back(grid.FieldTo(g.px, g.py, kGoalReach));
+  for (const TM& m : level->ms) mass_fields.push_back(grid.FieldTo(m.px, m.py, kMassReach));
 
   // The replay has the last word: only what it completes is handed out.
   auto take = [&](const std::optional<Found>& found) {
