@@ -55,14 +55,14 @@ std::string PlayerFolder(const char* variable, const char* fallback) {
 // A file the player may own: in a portable data folder, else in the
 // player's folder of its kind.
 PlayerFile Locate(const std::string& shipped, const char* variable, const char* fallback) {
-  if (PortableDataFolder()) return {shipped, shipped, variable};
+  if (PortableDataFolder()) return {shipped, shipped, variable, false};
   const std::string folder = PlayerFolder(variable, fallback);
-  return {shipped, folder.empty() ? "" : Join(folder, shipped), variable};
+  return {shipped, folder.empty() ? "" : Join(folder, shipped), variable, true};
 }
 
-// Makes every missing folder on the way to the absolute path's file, each
-// with mode 0700, as the XDG base directories ask (a fresh account may have
-// no ~/.local yet).
+// Makes every missing folder on the way to the path's file, each with mode
+// 0700, as the XDG base directories ask (a fresh account may have no
+// ~/.local yet).
 bool MakeFolders(const std::string& path) {
   for (std::size_t at = path.find('/', RootLength(path)); at != std::string::npos; at = path.find('/', at + 1)) {
     if (!MakeFolderOs(path.substr(0, at))) return false;
@@ -88,6 +88,21 @@ PlayerFile BestTimesFile() { return Locate("lvl/best.dat", kDataHome, ".local/sh
 
 PlayerFile DisplayFile() { return Locate("fullscreen.dat", kConfigHome, ".config"); }
 
+PlayerFile GhostFile() { return Locate("ghost.dat", kConfigHome, ".config"); }
+
+std::string RunsFolder() {
+  if (PortableDataFolder()) return "runs";
+  const std::string folder = PlayerFolder(kDataHome, ".local/share");
+  return folder.empty() ? "" : Join(folder, "runs");
+}
+
+PlayerFile RunFile(std::string_view name) {
+  const std::string file = std::string(name) + ".run";
+  const std::string folder = RunsFolder();
+  // The runs folder is the player's own wherever it is.
+  return {"runs/" + file, folder.empty() ? "" : Join(folder, file), kDataHome, true};
+}
+
 std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
   if (!file.own.empty()) {
     if (std::unique_ptr<Stream> own = Stream::OpenReadOs(file.own)) return own;
@@ -97,6 +112,12 @@ std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
 }
 
 bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
+  std::string bytes;
+  for (const Str& line : lines) bytes += ToBytes(line) + "\r\n";
+  return SavePlayerBytes(file, bytes);
+}
+
+bool SavePlayerBytes(const PlayerFile& file, std::string_view bytes) {
   if (file.own.empty()) {
     std::fprintf(stderr,
                  "Zugkraft: cannot save %s: neither HOME nor %s names an absolute folder for the "
@@ -104,12 +125,16 @@ bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
                  file.shipped.c_str(), file.variable);
     return false;
   }
-  // Only the XDG folders are made: a data folder keeps the folders it has.
-  if (file.own != file.shipped && !MakeFolders(file.own)) {
+  // Only the XDG folders and the player's own are made: a data folder keeps
+  // the folders it has.
+  if (file.make_folders && !MakeFolders(file.own)) {
     SayNotSaved(file.own, {"making its folder", errno});
     return false;
   }
-  return SaveLinesOs(file.own, lines);
+  SaveFailure why;
+  if (SaveFile(file.own, bytes, 0644, &why)) return true;
+  SayNotSaved(file.own, why);
+  return false;
 }
 
 std::string PlayerLevelFolder() {
