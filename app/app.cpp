@@ -40,6 +40,7 @@ void ResetGlobals() {
   Timer.reset();
   Ticks = 0;
   HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
+  HitBackspace = HitR = HitView = 0;
   DownRed = DownBlue = DownBonus = 0;
   KeyCapture = 0;
 }
@@ -134,6 +135,9 @@ void A::Frame() {
     HitUp = KeyHitCount(kKeyUp);
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
+    HitBackspace = KeyHitCount(kKeyBackspace);
+    HitR = KeyHitCount(kKeyR);
+    HitView = KeyHitCount(kPadView);
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

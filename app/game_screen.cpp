@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/level_list.h"
+#include "app/restart_keys.h"
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
@@ -22,15 +23,19 @@ void Input() {
   // this frame's step waits for the next press.
   const int phase = Phase;
   Ga::Frame(Ticks, DownRed, DownBlue, DownBonus);
-  if (!HitEnter) return;
-  if (phase == kPhaseFailed) {
+  if (HitEnter && phase == kPhaseFailed) {
     Ga::Re();
-  } else if (phase == kPhaseCompleted) {
+  } else if (HitEnter && phase == kPhaseCompleted) {
     Ga::CurLvl->RS(TB::kIdle);
     Le::Record(Ga::RunTime);
     // After the last level: back to the list, which shows the first level.
     if (!Le::Next()) State = -kLevelList;
   }
+  // A restart key drops the attempt from any phase, storing nothing. A
+  // completion that this frame's step made stands: the press came before
+  // the player could see it.
+  const bool completed_now = phase == kPhaseRunning && Phase == kPhaseCompleted;
+  if (RestartHit() && State == kGame && !completed_now) Ga::Re();
 }
 
 void Draw() {

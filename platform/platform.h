@@ -133,12 +133,14 @@ void Flip(int sync);
 // holds it, and each source's press is a hit.
 
 // The keys the screens read besides the three game keys.
+constexpr int kKeyBackspace = 8;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
+constexpr int kKeyR = 82;
 constexpr int kKeyF11 = 122;
 constexpr int kKeyAltLeft = 164;
 constexpr int kKeyAltRight = 165;  // Alt Gr
