@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/background.h"
+#include "app/ball_arrow.h"
 #include "app/game_screen.h"
 #include "app/globals.h"
 #include "app/level_list.h"
@@ -78,7 +79,7 @@ namespace {
 // The pictures the loaders in A::Start read, in their order.
 const std::vector<std::u16string> kStartPictures = {
     u"gfx/btn.png", u"gfx/bg_tex.png", u"gfx/bg_grad.png", u"gfx/mass.png", u"gfx/wall.png",
-    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/font.png"};
+    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/arrow.png", u"gfx/font.png"};
 
 }  // namespace
 
@@ -109,6 +110,7 @@ void A::Start() {
   TC::Ld();
   TG::Ld();
   TB::Ld();
+  Ar::Ld();
   Font = TF::Ld(u"gfx/font.png");
 }
 

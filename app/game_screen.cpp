@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/ball_arrow.h"
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/restart_keys.h"
@@ -41,6 +42,7 @@ void Input() {
 void Draw() {
   const TL& level = *Ga::CurLvl;
   level.Dr();
+  if (level.b) Ar::Dr(*level.b);
   if (Phase == kPhaseFailed) Panel(u"Enter drücken, um Level neu zu starten", u"");
   if (Phase == kPhaseCompleted) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
   SetCol(192, 204, 255, 1, 1);
@@ -87,6 +89,7 @@ void Ga::Reset() {
   // The sound hook goes too: A::Start points it at the sound player.
   Run = Attempt{};
   BackState = 0;
+  Ar::Reset();
 }
 
 }  // namespace zk

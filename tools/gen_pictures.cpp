@@ -1,5 +1,6 @@
 // zk-gen-pictures: draws the game's pictures (everything in gfx/ except the font sheet):
-// ball.png, mass.png, corner.png, wall.png, goal.png, btn.png, bg_tex.png and bg_grad.png.
+// ball.png, mass.png, corner.png, wall.png, goal.png, arrow.png, btn.png, bg_tex.png and
+// bg_grad.png.
 //
 // Usage: zk-gen-pictures [--out DIR]     (DIR defaults to data/gfx)
 //
@@ -274,6 +275,43 @@ Picture makeGoal() {
   return p;
 }
 
+// ---- arrow.png: 24 x 24, handle at the centre (12, 12). --------------------------------------
+// The arrow at the field's edge that points at a ball outside the field: the game turns it
+// towards the ball (0 degrees points right) and tints it with the ball's colour. A notched
+// arrowhead, lighter towards its tip, with a soft halo that keeps it apart from any backdrop.
+Picture makeArrow() {
+  // Tip, the two back corners and the notch between them, pointing right.
+  constexpr double kTipX = 20.5, kBackX = 5.0, kNotchX = 9.0, kC = 12, kHalf = 7.5;
+  Picture p("arrow.png", 24, 24);
+  // Signed distance to the head's outline, negative inside (the union of two triangles, each
+  // from a back corner over the notch to the tip).
+  const auto head = [&](double x, double y) {
+    const double ay = std::abs(y - kC);
+    // Upper edge: from the back corner (kBackX, kHalf) to the tip (kTipX, 0), in (x, ay).
+    const double ex = kTipX - kBackX, ey = -kHalf;
+    const double el = std::hypot(ex, ey);
+    const double outer = ((x - kBackX) * ey - (ay - kHalf) * ex) / -el;
+    // Inner edge: from the back corner to the notch (kNotchX, 0).
+    const double ix = kNotchX - kBackX, iy = -kHalf;
+    const double il = std::hypot(ix, iy);
+    const double inner = ((x - kBackX) * iy - (ay - kHalf) * ix) / il;
+    return std::max(outer, inner);
+  };
+  p.render(
+      [&](double x, double y) {
+        const double d = head(x, y);
+        const double along = clamp01((x - kBackX) / (kTipX - kBackX));
+        const Paint body{0.78 + 0.22 * along, inside(d)};
+        const double g = smoothstep(2.5, 0.0, d);
+        const Paint halo{1.0, 0.35 * g * g * inside(-d)};
+        Paint out = over(body, halo);
+        if (out.alpha <= 0) out.lum = 1.0;
+        return out;
+      },
+      8);
+  return p;
+}
+
 // ---- btn.png: 200 x 44, handle at the centre (100, 22). ---------------------------------------
 // The menu draws the label centred on the button in the same colour as the button, so the
 // button is mostly see-through: a rounded frame 2 px wide, a faint fill, and a soft light
@@ -508,6 +546,7 @@ int run(int argc, char** argv) {
   const Picture corner = makeCorner();
   const Picture wall = makeWall();
   const Picture goal = makeGoal();
+  const Picture arrow = makeArrow();
   const Picture button = makeButton();
   const Picture tex = makeBgTex();
   const Picture grad = makeBgGrad();
@@ -517,15 +556,16 @@ int run(int argc, char** argv) {
   checkSize(corner, 8, 8);
   checkSize(wall, 128, 8);
   checkSize(goal, 46, 46);
+  checkSize(arrow, 24, 24);
   checkSize(button, 200, 44);
   checkSize(tex, 120, 120);
   checkSize(grad, 600, 600);
-  for (const Picture* p : {&ball, &mass, &goal, &button}) checkClearBorder(*p);
+  for (const Picture* p : {&ball, &mass, &goal, &arrow, &button}) checkClearBorder(*p);
   checkWallEnds(wall);
   checkTileRepeats(tex, bgTexShape(), 4);
   checkSidesMatch(grad);
 
-  for (const Picture* p : {&ball, &mass, &corner, &wall, &goal, &button, &tex, &grad}) {
+  for (const Picture* p : {&ball, &mass, &corner, &wall, &goal, &arrow, &button, &tex, &grad}) {
     p->writePng(outDir);
     std::printf("%s/%s  %d x %d\n", outDir.c_str(), p->name().c_str(), p->width(), p->height());
   }
