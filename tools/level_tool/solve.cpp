@@ -32,6 +32,7 @@
 #include <unordered_map>
 
 #include "app/game_screen.h"
+#include "tools/level_tool/leeway.h"
 #include "platform/platform.h"
 #include "base/paths.h"
 #include "world/attempt.h"
@@ -255,6 +256,9 @@ struct Found {
   std::vector<ReplayFrame> frames;
 };
 
+// Whether a completing input may be handed out (empty: any may).
+using Accept = std::function<bool(const std::vector<ReplayFrame>&)>;
+
 // The frame of an action's keys, one tick long.
 ReplayFrame FrameOf(int keys) { return {1, keys & kRed ? 1 : 0, keys & kBlue ? 1 : 0, keys & kBonus ? 1 : 0}; }
 
@@ -277,9 +281,10 @@ bool InField(double px, double py) { return px >= 0 && px <= kFieldW && py >= kH
 class Plans {
  public:
   Plans(const std::shared_ptr<TL>& level, const State& root, const SolveOptions& options,
-        Clock::time_point deadline)
+        Clock::time_point deadline, const Accept& accept)
       : sim_(level),
         root_(root),
+        accept_(accept),
         keep_in_view_(options.keep_in_view),
         limit_(std::min(options.max_frames, kHorizon)),
         deadline_(deadline) {}
@@ -338,7 +343,9 @@ class Plans {
       if (phase == kPhaseCompleted) {
         std::vector<std::pair<int, int>> segments = plan;
         segments.push_back({keys, f});
-        found_ = Found{c.time, InputOf(segments)};
+        std::vector<ReplayFrame> input = InputOf(segments);
+        if (accept_ && !accept_(input)) return;
+        found_ = Found{c.time, std::move(input)};
         limit_ = c.time;
         return;
       }
@@ -352,6 +359,7 @@ class Plans {
 
   Sim sim_;
   const State& root_;
+  const Accept& accept_;
   const bool keep_in_view_;
   int limit_;
   const Clock::time_point deadline_;
@@ -363,7 +371,8 @@ class Beam {
  public:
   Beam(const std::shared_ptr<TL>& level, const State& root, const Grid& grid,
        const std::vector<std::vector<float>>& goal_fields,
-       const std::vector<std::vector<float>>& mass_fields, const SolveOptions& options, int width)
+       const std::vector<std::vector<float>>& mass_fields, const SolveOptions& options, int width,
+       const Accept& accept)
       : sim_(level),
         level_(*level),
         root_(root),
@@ -371,7 +380,8 @@ class Beam {
         goal_fields_(goal_fields),
         mass_fields_(mass_fields),
         options_(options),
-        width_(width) {
+        width_(width),
+        accept_(accept) {
     actions_ = {kRed, kBlue, kRed | kBlue, 0};
     if (options.bonus) actions_.insert(actions_.end(), {kRed | kBonus, kBlue | kBonus, kRed | kBlue | kBonus, kBonus});
   }
@@ -582,6 +592,7 @@ class Beam {
     Found found;
     found.ticks = ticks;
     found.frames = Input(id, action, f);
+    if (accept_ && !accept_(found.frames)) return;
     found_ = std::move(found);
     limit_ = ticks;
   }
@@ -605,6 +616,7 @@ class Beam {
   const std::vector<std::vector<float>>& mass_fields_;
   const SolveOptions& options_;
   const int width_;
+  const Accept& accept_;
   std::vector<int> actions_;
   std::vector<std::vector<Cand>> layers_;
   std::vector<Hist> hist_;
@@ -657,6 +669,18 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
   for (const TG& g : level->gs) goal_fields.push_back(grid.FieldTo(g.px, g.py, 26));
   for (const TM& m : level->ms) mass_fields.push_back(grid.FieldTo(m.px, m.py, 16));
 
+  // A forgiving input only, when asked: measured on a copy of the level of
+  // its own, which the search's attempts never touch.
+  Accept accept;
+  const std::shared_ptr<TL> check_level = options.leeway > 0 ? TL::LdOs(level_path) : nullptr;
+  if (check_level) {
+    accept = [&](const std::vector<ReplayFrame>& frames) {
+      LeewayResult leeway;
+      MeasureLeeway(check_level, frames, options.leeway, leeway);
+      return leeway.completes && leeway.Leeway() >= options.leeway;
+    };
+  }
+
   // The replay has the last word: only what it completes is handed out.
   auto take = [&](const std::optional<Found>& found) {
     if (!found || (result.found && found->ticks >= result.ticks)) return false;
@@ -675,7 +699,7 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
 
   // Simple plans first, with at most two fifths of the time.
   if (options.width == 0) {
-    Plans plans(level, root, options, start + (deadline - start) * 2 / 5);
+    Plans plans(level, root, options, start + (deadline - start) * 2 / 5, accept);
     take(plans.Run());
     progress << "solve: " << static_cast<int>(Since(start)) << " s, simple plans: "
              << (result.found ? "best time " + ToBytes(Ga::TS(result.ticks)) : std::string("none completes")) << '\n';
@@ -687,7 +711,7 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
   double next_report = Since(start) + 2;
   double best_partial_score = -std::numeric_limits<double>::infinity();
   for (int width : widths) {
-    Beam beam(level, root, grid, goal_fields, mass_fields, options, width);
+    Beam beam(level, root, grid, goal_fields, mass_fields, options, width, accept);
     const auto found = beam.Run(start, deadline, result.found ? result.ticks : 0, progress, next_report,
                                 result.best_partial, result.partial_frames, best_partial_score);
     take(found);

@@ -17,6 +17,9 @@ struct SolveOptions {
   int max_frames = 6000;   // longest attempt searched, in frames of one tick (120 s)
   bool bonus = true;       // also tries the slow-motion key
   bool keep_in_view = true;  // drops attempts whose ball leaves the field (x 0-800, y 80-592)
+  // 0 takes any completing input; N only one whose every key change may move
+  // N frames either way and still complete (a forgiving input, leeway.h).
+  int leeway = 0;
 };
 
 struct SolveResult {
