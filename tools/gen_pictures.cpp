@@ -211,7 +211,7 @@ Picture makeMass() {
 
 // ---- corner.png: 8 x 8, handle (4, 4). ---------------------------------------------------------
 // A round node of radius 3.75 over the joint of two walls, drawn like the walls: a bright rim
-// round a darker middle. The walls are 7 px thick and end at the corner point, so the node
+// round a darker middle. The walls are 6 px thick and end at the corner point, so the node
 // covers their ends at any angle between them.
 Picture makeCorner() {
   constexpr double kC = 4, kR = 3.75, kRim = 1.2;
@@ -230,25 +230,27 @@ Picture makeCorner() {
 // ---- wall.png: 128 x 8, handle (4, 4). --------------------------------------------------------
 // The game draws it from the start corner with the handle (4, 4), stretched along x by
 // length / 119.9 and turned to the wall's direction: x = 4 lands on the start corner and
-// x = 124 on the end corner, and y = 4 is the wall's centre line. The bar is 7 px thick and
+// x = 124 on the end corner, and y = 4 is the wall's centre line. The bar is 6 px thick and
 // drawn as a rail: two bright edges with a dark, nearly opaque middle, so that a wall reads as
 // a built thing and not as a stroke of the texts, which share its colour. Only y varies, so
-// the stretch along the wall changes nothing. It fills exactly the columns 4 to 123. Columns
-// 0-3 and 124-127 stay transparent: they lie beyond the corners, and on a long wall the
-// stretch would draw anything in them well past the corner node. The corner nodes cover the
-// bar's square ends.
+// the stretch along the wall changes nothing. The outermost rows stay transparent: the
+// picture's quad has hard edges, and ink there would show them as steps along a wall a little
+// off the vertical or horizontal. It fills exactly the columns 4 to 123. Columns 0-3 and
+// 124-127 stay transparent: they lie beyond the corners, and on a long wall the stretch would
+// draw anything in them well past the corner node. The corner nodes cover the bar's square
+// ends.
 Picture makeWall() {
-  constexpr double kY = 4, kHalf = 3.5, kEdge = 1.2;
+  constexpr double kY = 4, kHalf = 3.0, kEdge = 1.1;
   constexpr double kX0 = 4, kX1 = 124;
   Picture p("wall.png", 128, 8);
   p.render(
       [&](double x, double y) {
         const double dy = std::abs(y - kY);
-        // The edges: bright, fading into the dark middle over half a pixel.
-        const double edge = smoothstep(kHalf - kEdge - 0.4, kHalf - kEdge + 0.4, dy);
+        // The edges: bright, fading into the dark middle over a pixel.
+        const double edge = smoothstep(kHalf - kEdge - 0.6, kHalf - kEdge + 0.4, dy);
         const double lum = 0.36 + 0.64 * edge;
-        // Soft long edges: full up to 0.3 px inside the edge, fading to 0 at 0.5 px outside.
-        const double outline = smoothstep(kHalf + 0.5, kHalf - 0.3, dy);
+        // Soft long edges: full up to 0.3 px inside the edge, nothing from 0.4 px outside.
+        const double outline = smoothstep(kHalf + 0.4, kHalf - 0.3, dy);
         const double along = (x >= kX0 && x < kX1) ? 1.0 : 0.0;
         return Paint{lum, outline * (0.88 + 0.12 * edge) * along};
       },
