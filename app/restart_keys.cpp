@@ -13,9 +13,7 @@ bool IsGameKey(int code) { return code == Se::KeyRed || code == Se::KeyBlue || c
 }  // namespace
 
 int RestartHit() {
-  const struct {
-    int hits, code;
-  } keys[] = {{HitBackspace, kKeyBackspace}, {HitR, kKeyR}, {HitView, kPadView}};
+  const struct { int hits, code; } keys[] = {{HitBackspace, kKeyBackspace}, {HitR, kKeyR}, {HitView, kPadView}};
   for (const auto& k : keys) {
     if (k.hits > 0 && !IsGameKey(k.code)) return 1;
   }

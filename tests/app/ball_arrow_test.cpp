@@ -3,12 +3,13 @@
 // area below the header band, turned towards the ball, in the ball's colour,
 // with the distance beside it; inside the field (the header band and the
 // very edges included) there is none.
+#include "app/ball_arrow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "app/ball_arrow.h"
 #include "tests/app/game_fixture.h"
 
 namespace zk {
@@ -107,8 +108,13 @@ TEST_F(BallArrowTest, NoneWhileTheBallIsInsideTheField) {
     const char* name;
     double x, y;
   } cases[] = {
-      {"start", 100, 300}, {"in the header band", 400, 40}, {"left edge", 0, 300}, {"right edge", 800, 300},
-      {"top edge", 400, 0}, {"bottom edge", 400, 600}, {"bottom right corner", 800, 600},
+      {"start", 100, 300},
+      {"in the header band", 400, 40},
+      {"left edge", 0, 300},
+      {"right edge", 800, 300},
+      {"top edge", 400, 0},
+      {"bottom edge", 400, 600},
+      {"bottom right corner", 800, 600},
       {"not finite", std::nan(""), 300},
   };
   for (const auto& c : cases) {

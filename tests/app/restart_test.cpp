@@ -58,8 +58,8 @@ TEST_F(RestartTest, RestartsFromEveryPhaseAndStoresNothing) {
       {"waiting", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(700, 500), kPhaseWaiting, kBackspace},
       // The ball swallows the red mass of group 0 on its way: group 1 is
       // available and group 0 consumed when the key is pressed.
-      {"running", LevelBytes().Start(100, 300).Mass(130, 300, 0, 0).Mass(400, 300, 0, 1).Goal(700, 500),
-       kPhaseRunning, kBackspace},
+      {"running", LevelBytes().Start(100, 300).Mass(130, 300, 0, 0).Mass(400, 300, 0, 1).Goal(700, 500), kPhaseRunning,
+       kBackspace},
       {"running, R", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(700, 500), kPhaseRunning, kR},
       {"running, pad View", LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(700, 500), kPhaseRunning, kView},
       {"failed", CrashLevel(), kPhaseFailed, kBackspace},

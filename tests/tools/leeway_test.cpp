@@ -2,13 +2,14 @@
 // replay of inputs built here by moving a change by hand (each claimed move
 // completes, one frame more does not), changes move only between their
 // neighbours and never onto the start frame, and the report's words.
+#include "tools/level_tool/leeway.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "tests/support/level_bytes.h"
 #include "tests/support/temp_dir.h"
-#include "tools/level_tool/leeway.h"
 #include "tools/level_tool/replay.h"
 
 namespace zk::lvl {
@@ -37,8 +38,7 @@ bool ReplayCompletes(const std::string& path, const std::vector<ReplayFrame>& fr
 // number of blue frames (a window a few frames wide).
 TEST(Leeway, EveryClaimedMoveCompletesAndOneMoreDoesNot) {
   TempDir dir;
-  dir.Write("l.mvq",
-            LevelBytes().Start(100, 300).Mass(100, 100, 1, 0).Mass(700, 300, 0, 0).Goal(400, 250).str());
+  dir.Write("l.mvq", LevelBytes().Start(100, 300).Mass(100, 100, 1, 0).Mass(700, 300, 0, 0).Goal(400, 250).str());
   const std::string path = dir.OsPath("l.mvq");
   const auto input = [](int blue) { return Input({{"010", blue}, {"100", 400}}); };
   ASSERT_TRUE(ReplayCompletes(path, input(10)));
