@@ -13,6 +13,7 @@
 
 #include "base/paths.h"
 #include "base/save_file.h"
+#include "platform/stored_files.h"
 
 namespace zk {
 namespace {
@@ -76,6 +77,8 @@ PlayerFile DisplayFile() { return Locate("fullscreen.dat", kConfigHome, ".config
 
 std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
   if (!file.own.empty()) {
+    // Another copy of the game may have stored a newer one (a browser tab).
+    RefreshStoredFile(file.own);
     if (std::unique_ptr<Stream> own = Stream::OpenReadOs(file.own)) return own;
     if (file.own == file.shipped) return nullptr;
   }
