@@ -21,10 +21,16 @@ constexpr char kCanvas[] = "#canvas";
 int g_frames = 0;
 double g_first_frame_ms = 0;
 
-// The page shows the message (web/shell.html), or the console does.
+// The page shows the message (web/index.html), or the console does.
 EM_JS(void, zk_show_page_error, (const char* message), {
   const text = UTF8ToString(message);
   if (Module.zkShowError) Module.zkShowError(text); else console.error(text);
+});
+
+// The page's own words for a browser without WebGL2, which it also shows
+// when it finds none before the game loads.
+EM_JS(void, zk_show_no_webgl2, (), {
+  if (Module.zkNoWebGL2) Module.zkNoWebGL2(); else console.error('This browser offers no WebGL2.');
 });
 
 // Keys the browser keeps for itself: reload (F5), full screen (F11), its
@@ -98,9 +104,12 @@ void WebBackend::OpenGraphics(int width, int height) {
   // A multisampled canvas cannot take the renderer's blit of its cached frame.
   attrs.antialias = EM_FALSE;
   attrs.preserveDrawingBuffer = EM_FALSE;
+  // The renderer needs WebGL2 alone; turning every extension on costs the
+  // first frame time.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
-    ShowPageError("This browser offers no WebGL2, which the game needs to draw.");
+    zk_show_no_webgl2();
     std::exit(1);
   }
   context_ = static_cast<int>(context);
