@@ -3,7 +3,9 @@
 // in the ticks the replay takes, the best time after a reload, the music
 // turned off and the red key rebound in "optionen", both still there after a
 // reload and the new key playing, the mixer's output (music, then silence,
-// then an effect), and in a second browser without WebGL the page's message.
+// then an effect), the game ended in the menu and started again by the
+// page's button with the same settings, and in a second browser without
+// WebGL the page's message.
 // It waits by what the page shows (Module.zkGame(), Module.zkAudio), never by
 // the clock, and saves the canvas at 800 x 600 where browser_test.sh
 // compares it with the desktop's pictures. The page comes from a server on
@@ -106,9 +108,10 @@ async function playing() {
     await openMenu(page, () => page.navigate(url));
     await page.shot(`${out}/menu.png`, '#canvas');
 
-    // The music plays from the start: the mixer is pulled and not silent.
+    // The music plays from the start (once decoded, between the first
+    // frames): the mixer is pulled and not silent.
     await page.until('Module.zkAudio && Module.zkAudio.frames > 0', kLong, 'the first audio frames');
-    await audioPasses(page, 8192);
+    await page.until('Module.zkAudio.peak > 1000', kLong, 'the music');
     const music = await audio(page);
     check(music.state === 'running' && music.peak > 1000, 'the music reaches Web Audio', JSON.stringify(music));
 
@@ -152,6 +155,23 @@ async function playing() {
 
     // The settings outlive the page: shown in "optionen", and A plays, Shift not.
     await afterReload(page, ['ArrowRight', 'Enter'], kSettings, 'settings.png');
+
+    // Escape in the menu ends the game; the page's button starts it again
+    // without a reload, with the player's files as they were.
+    await page.down('Escape');
+    await page.up('Escape');
+    await page.until("!document.getElementById('again').hidden", kLong, 'the end of the game');
+    const ended = await page.evaluate("document.getElementById('message').textContent");
+    check(ended === 'Das Spiel ist beendet.', 'the page says that the game has ended', JSON.stringify(ended));
+    await page.shot(`${out}/ended.png`);
+    await page.click('#again');
+    await framesPass(page, 5);
+    await press(page, 'ArrowRight', 'Enter');
+    await onScreen(page, kSettings);
+    await framesPass(page, 5);
+    await page.shot(`${out}/settings-again.png`, '#canvas');
+    await press(page, 'Escape');
+    await onScreen(page, kMenu);
     await press(page, 'ArrowLeft', 'Enter');
     await onScreen(page, kList);
     await press(page, 'Enter');
