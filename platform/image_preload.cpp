@@ -3,8 +3,7 @@
 // the window; TImage::Load then takes them from here. Only the decoding
 // moves: the loaders still run in their order on the main thread and get
 // what reading the file gives (none included). The web build has no threads:
-// there the pictures decode at once, while the browser starts the work that
-// opening the window waits for.
+// there every picture decodes on the caller when it is asked for.
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -61,6 +60,7 @@ void DecodeEntry(PreloadState& s, std::unique_lock<std::mutex>& lock, std::size_
   s.decoded.notify_all();
 }
 
+#ifndef __EMSCRIPTEN__
 // The thread: every picture not yet begun, in the order given.
 void Work(PreloadState& s) {
   std::unique_lock lock(s.mutex);
@@ -70,6 +70,7 @@ void Work(PreloadState& s) {
     DecodeEntry(s, lock, i);
   }
 }
+#endif
 
 }  // namespace
 
@@ -83,9 +84,7 @@ void PreloadImages(const std::vector<std::u16string>& paths) {
     s.stop = false;
     s.report = {};
   }
-#ifdef __EMSCRIPTEN__
-  Work(s);
-#else
+#ifndef __EMSCRIPTEN__
   try {
     s.thread = std::thread(Work, std::ref(s));
   } catch (const std::system_error&) {

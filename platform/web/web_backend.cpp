@@ -33,6 +33,11 @@ EM_JS(void, zk_show_no_webgl2, (), {
   if (Module.zkNoWebGL2) Module.zkNoWebGL2(); else console.error('This browser offers no WebGL2.');
 });
 
+// The first frame is drawn: the page takes its loading bar away.
+EM_JS(void, zk_web_shown, (), {
+  if (Module.zkShown) Module.zkShown();
+});
+
 // Keys the browser keeps for itself: reload (F5), full screen (F11), its
 // tools (F12), and anything with Ctrl or Meta held.
 bool BrowserKeeps(int vk, const EmscriptenKeyboardEvent& e) {
@@ -143,7 +148,10 @@ void WebBackend::Draw(const DrawCall& call) {
 void WebBackend::Flip() {
   if (!context_) return;
   renderer_.EndFrame();
-  if (g_frames++ == 0) g_first_frame_ms = emscripten_get_now();
+  if (g_frames++ == 0) {
+    g_first_frame_ms = emscripten_get_now();
+    zk_web_shown();
+  }
   // The browser shows the canvas only while it has control: a frame that
   // found the game late, with no wait before it, gives it control here.
   if (!yielded_) emscripten_sleep(0);

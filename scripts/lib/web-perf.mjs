@@ -48,7 +48,8 @@ const sum = (byType) => Object.values(byType).reduce((a, b) => a + b, 0);
 // WebGL2 context, as the game's backend does, and clears the canvas at its
 // size on the screen once: the floor of the first frame.
 function barePage() {
-  const page = readFileSync(join(site, 'index.html'), 'utf8');
+  // Without the game's own downloads (a preload link).
+  const page = readFileSync(join(site, 'index.html'), 'utf8').replace(/<link rel="preload"[^>]*>\n?/g, '');
   const script = `<script>
   const canvas = document.getElementById('canvas');
   canvas.width = canvas.clientWidth * devicePixelRatio;
