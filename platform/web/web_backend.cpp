@@ -1,5 +1,6 @@
-// The page's canvas, keyboard, focus and clock. All browser calls of the
-// game's drawing and input are in this folder.
+// The page's canvas, keyboard, focus and clock, and the player's files read
+// fresh from the browser's storage. All browser calls of the game's drawing
+// and input are in this folder.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/stored_files.h"
 #include "platform/web/keymap.h"
 
 namespace zk {
@@ -37,6 +39,19 @@ EM_JS(void, zk_show_no_webgl2, (), {
 EM_JS(void, zk_web_shown, (), {
   if (Module.zkShown) Module.zkShown();
 });
+
+// The player's file (or folder) at path as the browser's storage holds it
+// now (Module.zkRefresh in platform/web/pre.js); the main loop waits for it
+// through Asyncify, as it waits for the next frame.
+EM_ASYNC_JS(void, zk_web_refresh_stored, (const char* path), {
+  if (Module.zkRefresh) await Module.zkRefresh(UTF8ToString(path));
+});
+
+void RefreshFromStorage(const std::string& os_path) {
+  // Before the first frame the files are as the page read them just before
+  // the game started: reading them again would only hold that frame back.
+  if (g_frames > 0) zk_web_refresh_stored(os_path.c_str());
+}
 
 // Keys the browser keeps for itself: reload (F5), full screen (F11), its
 // tools (F12), and anything with Ctrl or Meta held.
@@ -80,9 +95,11 @@ WebBackend::WebBackend() {
   emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
   RegisterWebAudioDrivers();
+  SetStoredFileRefresh(RefreshFromStorage);
 }
 
 WebBackend::~WebBackend() {
+  SetStoredFileRefresh(nullptr);
   UnregisterWebAudioDrivers();
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
