@@ -156,7 +156,8 @@ OggReader::Step OggReader::DecodeSome(SoundData& out, std::size_t min_frames) {
   const int right = RightIndex(ch);
   std::int16_t buf[8192];
   for (std::size_t added = 0; added < min_frames;) {
-    const int frames = stb_vorbis_get_samples_short_interleaved(s.vorbis, ch, buf, static_cast<int>(std::size(buf)) / ch * ch);
+    const int frames =
+        stb_vorbis_get_samples_short_interleaved(s.vorbis, ch, buf, static_cast<int>(std::size(buf)) / ch * ch);
     if (frames <= 0) return Step::kDone;
     if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return Step::kFailed;
     added += static_cast<std::size_t>(frames);
