@@ -153,7 +153,11 @@ void WebBackend::UpdateDrawableSize() {
   if (w == canvas_w_ && h == canvas_h_) return;
   canvas_w_ = w;
   canvas_h_ = h;
-  emscripten_set_canvas_element_size(kCanvas, w, h);
+  // The page may have sized the canvas already: setting the same size again
+  // would make its drawing buffer anew.
+  int now_w = 0, now_h = 0;
+  emscripten_get_canvas_element_size(kCanvas, &now_w, &now_h);
+  if (now_w != w || now_h != h) emscripten_set_canvas_element_size(kCanvas, w, h);
   renderer_.SetDrawableSize(w, h);
   renderer_.ClearAll();
 }
