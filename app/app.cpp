@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "app/background.h"
+#include "app/ball_arrow.h"
 #include "app/game_screen.h"
+#include "app/ghost.h"
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/menu.h"
 #include "app/player_files.h"
+#include "app/runs.h"
 #include "app/settings.h"
 #include "app/sound.h"
+#include "app/watch.h"
 #include "platform/audio.h"
 #include "platform/audio/driver.h"
 #include "platform/platform.h"
@@ -39,7 +43,8 @@ void ResetGlobals() {
   State = 0;
   Timer.reset();
   Ticks = 0;
-  HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
+  HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = HitGhost = HitWatch = 0;
+  HitBackspace = HitR = HitView = 0;
   DownRed = DownBlue = DownBonus = 0;
   KeyCapture = 0;
 }
@@ -52,6 +57,9 @@ void ResetProgramState() {
   Sd::Reset();
   Le::Reset();
   Ga::Reset();
+  Watch::Reset();
+  Ghost::Reset();
+  Runs::Reset();
   Mn::Reset();
   Bg::Reset();
   InstalledData = false;
@@ -77,7 +85,7 @@ namespace {
 // The pictures the loaders in A::Start read, in their order.
 const std::vector<std::u16string> kStartPictures = {
     u"gfx/btn.png", u"gfx/bg_tex.png", u"gfx/bg_grad.png", u"gfx/mass.png", u"gfx/wall.png",
-    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/font.png"};
+    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/arrow.png", u"gfx/font.png"};
 
 }  // namespace
 
@@ -92,10 +100,11 @@ void A::Start() {
   } end_preload;
   OpenGraphics(kFieldW, kFieldH);
   SetFullscreen(LoadDisplayMode());
-  Timer = TTimer::Create(50.0);
+  Timer = TTimer::Create(kTickRate);
   // Settings before sound: the audio set-up applies the volumes they hold.
   Mn::Ld();
   Se::Ld();
+  Ghost::Ld();
   Bg::Ld();
   // The music decodes once the first frame is on screen (A::Frame), not
   // while the processor still has that frame to draw.
@@ -108,6 +117,7 @@ void A::Start() {
   TC::Ld();
   TG::Ld();
   TB::Ld();
+  Ar::Ld();
   Font = TF::Ld(u"gfx/font.png");
 }
 
@@ -123,7 +133,7 @@ int A::Loop() {
 
 void A::Frame() {
   // After a stall the game does not make up the lost time.
-  if (Ticks > 10) Ticks = 0;
+  if (Ticks > kMaxFrameTicks) Ticks = 0;
   if (!KeyCapture) {
     HitEsc = KeyHitCount(kKeyEscape);
     DownRed = KeyIsDown(Se::KeyRed);
@@ -134,6 +144,13 @@ void A::Frame() {
     HitUp = KeyHitCount(kKeyUp);
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
+    HitGhost = KeyHitCount(kKeyG);
+    HitBackspace = KeyHitCount(kKeyBackspace);
+    // R restarts in the game screen and watches the best run in the level
+    // list: one count, read once.
+    HitR = KeyHitCount(kKeyR);
+    HitView = KeyHitCount(kPadView);
+    HitWatch = HitR + KeyHitCount(kPadY);
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

@@ -12,8 +12,8 @@
 
 #include "app/app.h"
 #include "app/game_screen.h"
-#include "tools/level_tool/records.h"
 #include "tools/level_tool/replay.h"
+#include "tools/level_tool/text_form.h"
 #include "world/level_step.h"
 #include "world/world_state.h"
 

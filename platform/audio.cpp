@@ -29,7 +29,9 @@
 
 #include "platform/audio/driver.h"
 #include "platform/audio/sound_file.h"
+#include "base/os.h"
 #include "base/paths.h"
+#include "base/stream.h"
 #include "base/str.h"
 
 namespace zk {
@@ -438,13 +440,11 @@ void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader
 }
 #endif
 
-// The whole file in one read (a stream iterator is far slower in the web build).
 bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0 || !in.seekg(0)) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  return static_cast<bool>(in.read(bytes.data(), size));
+  const std::unique_ptr<Stream> in = Stream::OpenReadOs(path);
+  if (!in) return false;
+  bytes = in->ReadRest();
+  return true;
 }
 
 }  // namespace
@@ -467,8 +467,10 @@ Sound TSound::Load(const std::u16string& path, int flags) {
   if (!native) return nullptr;
   char magic[4] = {};
   {
-    std::ifstream in(*native, std::ios::binary);
-    if (!in || !in.read(magic, 4)) return nullptr;
+    std::FILE* in = FopenOs(*native, "rb");
+    const bool read = in && std::fread(magic, 1, 4, in) == 4;
+    if (in) std::fclose(in);
+    if (!read) return nullptr;
   }
   if (std::string_view(magic, 4) == "RIFF") {
     std::string bytes;

@@ -133,12 +133,15 @@ void Flip(int sync);
 // holds it, and each source's press is a hit.
 
 // The keys the screens read besides the three game keys.
+constexpr int kKeyBackspace = 8;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
+constexpr int kKeyG = 71;   // the ghost on and off
+constexpr int kKeyR = 82;   // the level list: watch the best run; the game screen: restart
 constexpr int kKeyF11 = 122;
 constexpr int kKeyAltLeft = 164;
 constexpr int kKeyAltRight = 165;  // Alt Gr
@@ -202,6 +205,13 @@ class TTimer {
 // Writes 8-bit RGBA pixels (w * h * 4 bytes, top row first) as a PNG file;
 // false when it cannot. For tools, screenshots and tests.
 bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+
+// 8-bit RGBA pixels of w * h scaled down so that neither side exceeds
+// max_side (the aspect kept, each side at least 1): every new pixel is the
+// alpha-weighted average of the pixels it covers. Pixels that fit already
+// come back as they are. w and h become the new size (0 and nothing back
+// when rgba does not hold w * h pixels).
+std::vector<std::uint8_t> ShrinkRgba(const std::vector<std::uint8_t>& rgba, int& w, int& h, int max_side);
 
 // Puts colour, alpha, scale, rotation, blend, clear colour and keys back to
 // their values at program start and ends a preload (tests start every case

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "text/draw_helpers.h"
+#include "base/crc32.h"
 #include "base/file.h"
 #include "world/level_file.h"
 
@@ -13,64 +14,21 @@ namespace {
 
 using namespace level_file;
 
-// Reads the records after the magic. A record cut short by the end of the
-// file throws StreamReadError.
-void ReadRecords(Stream& file, TL& level) {
-  int polygon = -1;
-  while (!file.Eof()) {
-    switch (file.ReadByte()) {
-      case kPolygon:
-        ++polygon;
-        break;
-      case kCorner: {
-        const int x = file.ReadU16();
-        const int y = file.ReadU16();
-        // A corner before any polygon start opens polygon 0, as if the start
-        // record had come first.
-        if (polygon < 0) polygon = 0;
-        level.AC(x, y, polygon);
-        break;
-      }
-      case kMass: {
-        const int x = file.ReadU16();
-        const int y = file.ReadU16();
-        const int colour = file.ReadByte();
-        const int group = file.ReadByte();
-        level.AM(x, y, colour, group);
-        break;
-      }
-      case kGoal: {
-        const int x = file.ReadU16();
-        const int y = file.ReadU16();
-        level.AG(x, y);
-        break;
-      }
-      case kStart: {
-        level.sx = file.ReadU16();
-        level.sy = file.ReadU16();
-        level.b = TB::Cr(level.sx, level.sy);
-        break;
-      }
-      default:
-        break;  // unknown opcodes are one byte long
-    }
-  }
-}
-
 // The level in an opened file, named name; shown names the file in the
-// message about a file cut short.
+// message about a file cut short, and is the level's source path with the
+// CRC-32 and size of the bytes read.
 std::unique_ptr<TL> Read(std::unique_ptr<Stream> file, const Str& name, const std::string& shown) {
   if (!file) return nullptr;
-  try {
-    if (file->ReadI32() != kMagicI32) return nullptr;
-    auto level = std::make_unique<TL>();
-    level->n = name;
-    ReadRecords(*file, *level);
-    return level;
-  } catch (const StreamReadError&) {
-    std::fprintf(stderr, "Zugkraft: %s is cut short and is not a level\n", shown.c_str());
+  const std::string bytes = file->ReadRest();
+  file->Close();
+  Decoded decoded = DecodeLevel(bytes);
+  if (!decoded.records) {
+    if (decoded.fault != Fault::kMagic) std::fprintf(stderr, "Zugkraft: %s is cut short and is not a level\n", shown.c_str());
     return nullptr;
   }
+  std::unique_ptr<TL> level = TL::FromRecords(*decoded.records, name);
+  level->src = {shown, Crc32(bytes), static_cast<long long>(bytes.size())};
+  return level;
 }
 
 }  // namespace
@@ -79,6 +37,36 @@ std::unique_ptr<TL> TL::Ld(const Str& path) { return Read(Stream::OpenRead(path)
 
 std::unique_ptr<TL> TL::LdOs(const std::string& os_path) {
   return Read(Stream::OpenReadOs(os_path), StripAllOs(os_path), os_path);
+}
+
+std::unique_ptr<TL> TL::FromRecords(const std::vector<level_file::Record>& records, const Str& name) {
+  auto level = std::make_unique<TL>();
+  level->n = name;
+  PolygonNumbering polygons;
+  for (const Record& r : records) {
+    switch (r.op) {
+      case kPolygon:
+        polygons.Start();
+        break;
+      case kCorner:
+        level->AC(r.x, r.y, polygons.Corner());
+        break;
+      case kMass:
+        level->AM(r.x, r.y, r.colour, r.group);
+        break;
+      case kGoal:
+        level->AG(r.x, r.y);
+        break;
+      case kStart:
+        level->sx = r.x;
+        level->sy = r.y;
+        level->b = TB::Cr(level->sx, level->sy);
+        break;
+      default:
+        break;  // unknown opcodes are one byte long
+    }
+  }
+  return level;
 }
 
 int TL::AC(int x, int y, int index) {

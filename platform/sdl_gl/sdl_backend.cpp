@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/os.h"
 #include "platform/sdl_gl/sdl_audio.h"
 
 namespace zk {
@@ -25,8 +26,10 @@ constexpr char16_t kWindowIcon[] = u"gfx/icon.png";
 // the game's folder, for pads that SDL's own database does not know.
 constexpr char kPadMappings[] = "gamecontrollerdb.txt";
 
+// One line on standard error (and a message box on Windows, where the game
+// has no terminal), then the end.
 [[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "Zugkraft: %s\n", what.c_str());
+  SayFatal("Zugkraft: " + what);
   std::exit(1);
 }
 
@@ -68,13 +71,18 @@ std::string NoDisplayCause() {
 
 // Gives the window the picture of kWindowIcon as its icon (X11's _NET_WM_ICON; Wayland
 // takes the icon from the desktop entry). A missing or broken file leaves the default.
+// A large picture is scaled down first: the X server refuses a property as large as a
+// 2048 x 2048 icon, and the refusal ends the program.
 void SetWindowIcon(SDL_Window* window) {
   const Image icon = TImage::Load(kWindowIcon, -1);
   if (!icon) return;
+  constexpr int kMaxIconSide = 256;
+  int w = icon->sheet_width();
+  int h = icon->sheet_height();
   // SDL copies the pixels into the window's property; the surface only borrows them.
-  std::vector<std::uint8_t> rgba = icon->pixels();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), icon->sheet_width(), icon->sheet_height(),
-                                                            32, icon->sheet_width() * 4, SDL_PIXELFORMAT_RGBA32);
+  std::vector<std::uint8_t> rgba = ShrinkRgba(icon->pixels(), w, h, kMaxIconSide);
+  if (rgba.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
@@ -87,6 +95,12 @@ SdlBackend::SdlBackend() {
   // variables when its video starts, so they are set before it does.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
+#ifdef _WIN32
+  // Window sizes in points on Windows' scaled displays (per-monitor DPI
+  // aware, as the program's manifest says): the 800 x 600 window keeps its
+  // size on the screen and draws with every pixel.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Fail(std::string("cannot open the display: ") + SDL_GetError());
   }

@@ -95,7 +95,7 @@ show() { if [ -f "$1" ]; then tr '\r\n' '  ' < "$1"; else echo "(no file)"; fi; 
 # files DIR: the files below DIR, relative to it, on one line.
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' '); }
 
-# --- home: the level list, spielen, the player's level first, red, Enter stores the time
+# --- home: the level list, spielen, the player's level first, red, Enter stores the time (and its run)
 # and starts the next level, Escape to the list and to the main menu.
 home=$GD_DIR/home
 own=$home/.local/share/zugkraft/lvl
@@ -107,10 +107,10 @@ elif ! play -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" "$game" ||
   fail home "$GD_WHY"
 elif [ "$(best "$own/best.dat" "00 Probe")" != 1 ] || [ "$(best "$own/best.dat" "01 Erster Zug")" != 0 ]; then
   fail home "best.dat does not hold the player's level with 1 tick and the shipped ones: $(show "$own/best.dat")"
-elif [ "$(files "$home")" != ".local/share/zugkraft/lvl/00 Probe.mvq .local/share/zugkraft/lvl/best.dat " ]; then
+elif [ "$(files "$home")" != ".local/share/zugkraft/lvl/00 Probe.mvq .local/share/zugkraft/lvl/best.dat .local/share/zugkraft/runs/00 Probe.run " ]; then
   fail home "files in HOME: $(files "$home")"
 else
-  echo "ok   [home] the player's level in the list and played; its time in ~/.local/share/zugkraft/lvl/best.dat"
+  echo "ok   [home] the player's level in the list and played; its time in ~/.local/share/zugkraft/lvl/best.dat, its run in runs/"
 fi
 
 # --- xdg: the first shipped level with red held as its solution holds it, then the

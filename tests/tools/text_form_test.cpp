@@ -5,7 +5,6 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/level_bytes.h"
-#include "tools/level_tool/records.h"
 #include "tools/level_tool/text_form.h"
 #include "world/level.h"
 

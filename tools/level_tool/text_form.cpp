@@ -115,17 +115,15 @@ std::optional<std::vector<Record>> ParseLevelText(std::string_view text, LineErr
 std::string PrintLevelText(const std::vector<Record>& records, std::string_view name) {
   std::ostringstream out;
   out << "# level: " << name << '\n';
-  // The level reader's polygon index and the number of polygons it has made
-  // so far. A corner goes into polygon index, or opens polygon count when
-  // index has run past the end; after a polygon start index >= count.
-  int index = -1;
-  int count = 0;
+  // Numbered as the game numbers them, so that the comments say which
+  // polygon each corner really joins.
+  PolygonNumbering polygons;
   bool first_corner = false;  // no corner yet since the last polygon start
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Record& r = records[i];
     switch (r.op) {
       case kPolygon: {
-        ++index;
+        polygons.Start();
         first_corner = true;
         out << "polygon";
         // The next corner before another polygon start, if any, decides
@@ -133,7 +131,7 @@ std::string PrintLevelText(const std::vector<Record>& records, std::string_view 
         std::size_t next = i + 1;
         while (next < records.size() && records[next].op != kPolygon && records[next].op != kCorner) ++next;
         if (next < records.size() && records[next].op == kCorner) {
-          out << "  # polygon " << count;
+          out << "  # polygon " << polygons.Count();
         } else {
           out << "  # empty: no corner follows";
         }
@@ -141,13 +139,12 @@ std::string PrintLevelText(const std::vector<Record>& records, std::string_view 
       }
       case kCorner:
         out << "corner " << r.x << ' ' << r.y;
-        if (index < 0) {
+        if (polygons.BeforeAnyStart()) {
           out << "  # before any polygon start: joins polygon 0";
-          index = 0;
-        } else if (index >= count && !first_corner) {
-          out << "  # opens polygon " << count << " (more polygon starts than polygons)";
+        } else if (polygons.Opens() && !first_corner) {
+          out << "  # opens polygon " << polygons.Count() << " (more polygon starts than polygons)";
         }
-        if (index >= count) ++count;
+        polygons.Corner();
         first_corner = false;
         break;
       case kMass:

@@ -7,10 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/level_tool/records.h"
 #include "tools/level_tool/tokens.h"
+#include "world/level_file.h"
 
 namespace zk::lvl {
+
+// The level file's records, decoder and encoder are the game's own.
+using level_file::DecodeLevel;
+using level_file::EncodeLevel;
+using level_file::Record;
 
 // The records of a source text, or nothing with the first error's line and
 // message. Every number is range-checked: coordinates 0-65535, colours and

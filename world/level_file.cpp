@@ -1,29 +1,24 @@
 // Decoding a level file into records and encoding records back into the
 // file's bytes: the magic, then opcode bytes with their little-endian operands.
-#include "tools/level_tool/records.h"
+#include "world/level_file.h"
 
 #include <sstream>
 
-namespace zk::lvl {
-
-using namespace level_file;
-
+namespace zk::level_file {
 namespace {
 
 int U8(std::string_view bytes, std::size_t at) { return static_cast<unsigned char>(bytes[at]); }
 int U16(std::string_view bytes, std::size_t at) { return U8(bytes, at) | U8(bytes, at + 1) << 8; }
 
+Decoded Fails(Fault fault, std::string why) { return {std::nullopt, fault, std::move(why)}; }
+
 }  // namespace
 
-std::optional<std::vector<Record>> DecodeLevel(std::string_view bytes, std::string& error) {
+Decoded DecodeLevel(std::string_view bytes) {
   if (bytes.size() < kMagic.size()) {
-    error = "shorter than the four bytes \"MVQ2\" every level file starts with";
-    return std::nullopt;
+    return Fails(Fault::kShort, "shorter than the four bytes \"MVQ2\" every level file starts with");
   }
-  if (bytes.substr(0, kMagic.size()) != kMagic) {
-    error = "does not start with \"MVQ2\"";
-    return std::nullopt;
-  }
+  if (bytes.substr(0, kMagic.size()) != kMagic) return Fails(Fault::kMagic, "does not start with \"MVQ2\"");
   std::vector<Record> records;
   std::size_t at = kMagic.size();
   while (at < bytes.size()) {
@@ -34,8 +29,7 @@ std::optional<std::vector<Record>> DecodeLevel(std::string_view bytes, std::stri
       std::ostringstream why;
       why << "the record at byte " << at << " (opcode " << r.op << ") needs " << size << " bytes, but only "
           << bytes.size() - at << " are left";
-      error = why.str();
-      return std::nullopt;
+      return Fails(Fault::kCut, why.str());
     }
     if (size >= 5) {
       r.x = U16(bytes, at + 1);
@@ -48,7 +42,7 @@ std::optional<std::vector<Record>> DecodeLevel(std::string_view bytes, std::stri
     records.push_back(r);
     at += size;
   }
-  return records;
+  return {std::move(records), Fault::kShort, ""};
 }
 
 std::string EncodeLevel(const std::vector<Record>& records) {
@@ -57,4 +51,4 @@ std::string EncodeLevel(const std::vector<Record>& records) {
   return out;
 }
 
-}  // namespace zk::lvl
+}  // namespace zk::level_file
