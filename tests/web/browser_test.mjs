@@ -12,11 +12,12 @@
 // 127.0.0.1.
 // usage: node browser_test.mjs WEB_BIN OUT_DIR TICKS
 //   TICKS: the ticks zugkraft-lvl's replay takes for level 1 with red held.
+import { writeFileSync } from 'node:fs';
 import { Chromium } from '../../scripts/lib/chromium.mjs';
 import { serve } from '../../scripts/lib/static-server.mjs';
 import {
   check, failed, framesPass, game, hold, kCompleted, kGame, kList, kLong, kMenu, kSettings, kWaiting, onScreen, press,
-  pressAndStore,
+  pressAndStore, stored,
 } from './steps.mjs';
 
 const [site, out, ticksArg] = process.argv.slice(2);
@@ -88,6 +89,9 @@ async function playing() {
 
     // The best time outlives the page.
     await afterReload(page, ['Enter'], kList, 'list.png');
+    // The run the browser stored with the time, for the desktop's list.
+    const run = await stored(page, '/save/data/zugkraft/runs/01 Erster Zug.run', true);
+    if (check(run !== null, 'the run of level 1 is stored')) writeFileSync(`${out}/level1.run`, Buffer.from(run));
 
     // "optionen": music 6 -> 0, red bound to A, "Zurück" saves.
     await press(page, 'ArrowRight', 'Enter');

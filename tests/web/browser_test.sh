@@ -49,6 +49,8 @@ node "$src/tests/web/page_test.mjs" "$web" "$out" "$ticks" "$ticks2" || status=1
 gd_make_game "$desktop" "$src"/data/lvl/*.mvq
 printf '%s > %s\r\n' "${level1%.mvq}" "$ticks" >"$GD_GAME/lvl/best.dat"
 printf 'tasten.txt\r\n0\r\n8\r\n65\r\n161\r\n32\r\n' >"$GD_GAME/settings.dat"
+# and the run stored with the time, which the list offers to watch.
+if [ -f "$out/level1.run" ]; then mkdir -p "$GD_GAME/runs" && cp "$out/level1.run" "$GD_GAME/runs/${level1%.mvq}.run"; fi
 gd_start
 gd_wait_window || fail "the desktop game: ${GD_WHY:-it ended with $GD_STATUS}"
 mkdir -p "$GD_DIR/desktop"

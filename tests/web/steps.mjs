@@ -72,7 +72,7 @@ export async function hold(page, code) {
 
 // The text of a player's file as the browser's storage holds it (the
 // database the page writes), null when it holds none.
-export function stored(page, path) {
+export function stored(page, path, bytes = false) {
   return page.evaluate(`new Promise((resolve) => {
     const open = indexedDB.open('/save');
     open.onerror = () => resolve(null);
@@ -83,7 +83,8 @@ export function stored(page, path) {
       get.onerror = () => { db.close(); resolve(null); };
       get.onsuccess = () => {
         db.close();
-        resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+        const c = get.result && get.result.contents;
+        resolve(!c ? null : ${bytes} ? Array.from(c) : new TextDecoder().decode(c));
       };
     };
   })`);
