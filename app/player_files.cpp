@@ -10,6 +10,7 @@
 #include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
+#include "platform/stored_files.h"
 
 namespace zk {
 namespace {
@@ -105,6 +106,8 @@ PlayerFile RunFile(std::string_view name) {
 
 std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
   if (!file.own.empty()) {
+    // Another copy of the game may have stored a newer one (a browser tab).
+    RefreshStoredFile(file.own);
     if (std::unique_ptr<Stream> own = Stream::OpenReadOs(file.own)) return own;
     if (file.own == file.shipped) return nullptr;
   }

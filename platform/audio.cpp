@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +39,13 @@ namespace {
 
 constexpr const char* kNullDriver = "Null";
 
+#ifdef __EMSCRIPTEN__
+// The web build's music decodes between frames: at most about this long
+// after each frame (of 20 ms), in steps of this many frames.
+constexpr std::int64_t kSliceNs = 10'000'000;
+constexpr std::size_t kSliceFrames = 2048;
+#endif
+
 struct Driver {
   std::string name;
   AudioDriverStart start;  // empty for "Null"
@@ -48,10 +56,14 @@ struct Worker {
   std::shared_ptr<std::atomic<bool>> done;
 };
 
-// A background decode asked for while decodes are held, not yet begun.
+// A background decode asked for while decodes are held, not yet begun (in
+// the web build: every decode not yet finished, with its samples so far;
+// the reader opens the file with the first slice).
 struct HeldDecode {
   Sound sound;
   std::unique_ptr<OggReader> reader;
+  SoundData data;
+  std::string path;  // the web build's file to open
 };
 
 struct AudioState {
@@ -86,6 +98,9 @@ AudioState& S() {
 }
 
 void StartHeldLocked(AudioState& s);
+#ifdef __EMSCRIPTEN__
+void DecodeSlice(AudioState& s, std::int64_t budget_ns);
+#endif
 void FinishDropped(std::vector<HeldDecode>& dropped);
 
 // Joins every background decode, cancelling them first when asked, and lets
@@ -306,7 +321,12 @@ int HeldDecodes() {
 void ReleaseBackgroundDecodes() {
   AudioState& s = S();
   std::lock_guard lock(s.workers_mutex);
+#ifdef __EMSCRIPTEN__
+  s.hold = false;
+  DecodeSlice(s, kSliceNs);
+#else
   StartHeldLocked(s);
+#endif
 }
 
 void ResetAudio() {
@@ -325,6 +345,36 @@ void ResetAudio() {
 // ---- Sounds ------------------------------------------------------------------
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+
+// Decodes the held tracks in order for about budget_ns (all of them for -1)
+// and hands each finished one over. workers_mutex held.
+void DecodeSlice(AudioState& s, std::int64_t budget_ns) {
+  const auto start = std::chrono::steady_clock::now();
+  while (!s.held.empty()) {
+    HeldDecode& d = s.held.front();
+    if (!d.reader) d.reader = OggReader::Open(d.path);
+    const OggReader::Step step = d.reader ? d.reader->DecodeSome(d.data, kSliceFrames) : OggReader::Step::kFailed;
+    if (step != OggReader::Step::kMore) {
+      HeldDecode done = std::move(d);
+      s.held.erase(s.held.begin());
+      done.reader.reset();
+      AudioAccess::Finish(done.sound, step == OggReader::Step::kDone
+                                          ? std::make_shared<const SoundData>(std::move(done.data))
+                                          : nullptr);
+    }
+    if (budget_ns >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::nanoseconds(budget_ns)) return;
+  }
+}
+
+// Finishes every held decode at once (FinishAudioLoads). workers_mutex held.
+void StartHeldLocked(AudioState& s) {
+  s.hold = false;
+  DecodeSlice(s, -1);
+}
+
+#else
 
 // Begins a decode on a worker thread of its own, which hands the samples
 // over. workers_mutex held.
@@ -358,6 +408,8 @@ void StartHeldLocked(AudioState& s) {
   s.held.clear();
 }
 
+#endif
+
 // Held decodes that will never begin: their sounds stay silent, as after a
 // cancelled decode. Without the audio lock (Finish takes it).
 void FinishDropped(std::vector<HeldDecode>& dropped) {
@@ -365,26 +417,28 @@ void FinishDropped(std::vector<HeldDecode>& dropped) {
   dropped.clear();
 }
 
+#ifdef __EMSCRIPTEN__
+// The web build has no threads (they would need a cross-origin isolated
+// page): a looping track, its headers too, decodes on the main thread, a
+// slice after each frame.
+void StartSlicedDecode(const Sound& sound, std::string path) {
+  AudioState& s = S();
+  std::lock_guard lock(s.workers_mutex);
+  s.held.push_back({sound, nullptr, {}, std::move(path)});
+}
+#else
 // Decodes a looping track on a worker thread and hands the samples over;
 // while decodes are held, it waits for the hold to end.
 void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader) {
-#ifdef __EMSCRIPTEN__
-  // The web build has no threads (they would need a cross-origin isolated
-  // page): the track is decoded here, once, before the frame that asked.
-  auto data = std::make_shared<SoundData>();
-  const bool ok = reader->Decode(*data, &S().cancel);
-  reader.reset();
-  AudioAccess::Finish(sound, ok ? std::shared_ptr<const SoundData>(std::move(data)) : nullptr);
-#else
   AudioState& s = S();
   std::lock_guard lock(s.workers_mutex);
   if (s.hold) {
-    s.held.push_back({sound, std::move(reader)});
+    s.held.push_back({sound, std::move(reader), {}, {}});
     return;
   }
-  StartWorkerLocked(s, {sound, std::move(reader)});
-#endif
+  StartWorkerLocked(s, {sound, std::move(reader), {}, {}});
 }
+#endif
 
 bool ReadFile(const std::string& path, std::string& bytes) {
   const std::unique_ptr<Stream> in = Stream::OpenReadOs(path);
@@ -425,6 +479,16 @@ Sound TSound::Load(const std::u16string& path, int flags) {
     return FromData(std::move(data), flags);
   }
   if (std::string_view(magic, 4) != "OggS") return nullptr;
+#ifdef __EMSCRIPTEN__
+  if (flags & kSoundLoop) {
+    Sound sound = AudioAccess::NewSound(true);
+    AudioAccess::SetPending(*sound, true);
+    StartSlicedDecode(sound, *native);
+    return sound;
+  }
+  auto reader = OggReader::Open(*native);
+  if (!reader) return nullptr;
+#else
   auto reader = OggReader::Open(*native);
   if (!reader) return nullptr;
   if (flags & kSoundLoop) {
@@ -433,6 +497,7 @@ Sound TSound::Load(const std::u16string& path, int flags) {
     StartBackgroundDecode(sound, std::move(reader));
     return sound;
   }
+#endif
   SoundData data;
   if (!reader->Decode(data)) return nullptr;
   return FromData(std::move(data), flags);

@@ -58,7 +58,9 @@ class TSound {
   // decoded whole on a worker thread, so start-up does not wait for it: Load
   // returns at once, and playing it before its samples are ready starts it as
   // soon as they are. Should the stream turn out to be broken past its
-  // headers, the sound stays silent. Everything else is decoded before Load
+  // headers, the sound stays silent. (The web build, which has no threads,
+  // reads even the headers later, between frames: there a broken stream
+  // gives a silent sound too.) Everything else is decoded before Load
   // returns.
   static Sound Load(const std::u16string& path, int flags);
   // A sound from samples made in memory (tools and tests); none unless it has
@@ -94,7 +96,9 @@ class TSound {
 // decode does not take the processor from the first frame. Playing such a
 // sound meanwhile starts it once its samples are there, as with any
 // background decode. FinishAudioLoads and ResetAudio end the hold. The web
-// build, which decodes at once, has nothing to hold.
+// build has no threads: there a decode goes on only in
+// ReleaseBackgroundDecodes, which the main loop calls after every frame,
+// for a few milliseconds at a time.
 void HoldBackgroundDecodes();
 void ReleaseBackgroundDecodes();
 

@@ -1,8 +1,9 @@
 // The web build's entry: the packaged data folder as working directory, the
-// player's files in the browser's storage (mounted at /save by
-// platform/web/pre.js), the web backend, and the ways the program ends,
-// shown on the page since there is no terminal. The page can read where the
-// game is (Module.zkGame()), which its tests wait for.
+// player's files in the browser's storage (copied to /save by
+// platform/web/pre.js), the web backend, and the ways a run of the game ends,
+// shown on the page since there is no terminal. "beenden" leaves the page
+// with a button that starts the game again. The page can read where the game
+// is (Module.zkGame()), which its tests wait for.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -37,6 +38,37 @@ EM_JS(void, zk_web_expose_game, (), {
   };
 });
 
+// The page says that the game has ended and waits for the player to start
+// it again (Module.zkEnded, a promise); without the page, for ever.
+EM_ASYNC_JS(void, zk_web_wait_after_end, (), {
+  await (Module.zkEnded ? Module.zkEnded() : new Promise(function() {}));
+});
+
+// One run of the game with a backend of its own; false when an error ended
+// it (the page shows it), true when the player did. Everything the run made
+// is let go of while its backend is still there (its textures, its audio).
+bool Play() {
+  static bool first = true;
+  // settings.dat and best.dat go where the player's files go on an
+  // installed system, which here is the browser's own storage.
+  zk::InstalledData = true;
+  zk::WebBackend backend;
+  try {
+    if (first) {
+      first = false;
+      zk::ProgramInit();
+    } else {
+      zk::A::Main();
+    }
+  } catch (const zk::StreamReadError& e) {
+    zk::ShowPageError(e.what());
+    return false;
+  } catch (const zk::ProgramExit&) {
+  }
+  zk::ResetProgramState();
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -46,19 +78,9 @@ int main() {
     zk::ShowPageError("The game's data did not load.");
     return 1;
   }
-  // settings.dat and best.dat go where the player's files go on an
-  // installed system, which here is the browser's own storage.
   setenv("XDG_CONFIG_HOME", "/save/config", 1);
   setenv("XDG_DATA_HOME", "/save/data", 1);
-  zk::InstalledData = true;
-  try {
-    zk::WebBackend backend;
-    return zk::ProgramInit();
-  } catch (const zk::StreamReadError& e) {
-    zk::ShowPageError(e.what());
-    return -1;
-  } catch (const zk::ProgramExit& e) {
-    zk::ShowPageError("The game has ended. Reload the page to play again.");
-    return e.code;
-  }
+  // The player's files stay in /save from one run to the next.
+  while (Play()) zk_web_wait_after_end();
+  return -1;
 }

@@ -9,7 +9,6 @@
 #include <stb_vorbis.h>
 
 #include <fstream>
-#include <iterator>
 #else
 #include <vorbis/vorbisfile.h>
 #endif
@@ -112,6 +111,7 @@ int RightIndex(int channels) {
 struct OggReader::State {
   std::string bytes;
   stb_vorbis* vorbis = nullptr;
+  bool started = false;  // the first DecodeSome has set the output's format
 };
 
 OggReader::OggReader() : state_(std::make_unique<State>()) {}
@@ -121,40 +121,48 @@ OggReader::~OggReader() {
 }
 
 std::unique_ptr<OggReader> OggReader::Open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
   auto reader = std::unique_ptr<OggReader>(new OggReader());
   State& s = *reader->state_;
-  s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In one read: a stream iterator takes the page's thread far longer.
+  const std::streamoff size = in.tellg();
+  if (size < 0 || !in.seekg(0)) return nullptr;
+  s.bytes.resize(static_cast<std::size_t>(size));
+  if (!in.read(s.bytes.data(), size)) return nullptr;
   int error = 0;
   s.vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(s.bytes.data()),
                                     static_cast<int>(s.bytes.size()), &error, nullptr);
   return s.vorbis ? std::move(reader) : nullptr;
 }
 
-bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
+OggReader::Step OggReader::DecodeSome(SoundData& out, std::size_t min_frames) {
   State& s = *state_;
-  if (!s.vorbis) return false;
+  if (!s.vorbis) return Step::kFailed;
   const stb_vorbis_info info = stb_vorbis_get_info(s.vorbis);
   const int ch = info.channels;
-  if (ch < 1 || info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(std::numeric_limits<int>::max())) {
-    return false;
-  }
-  out.rate = static_cast<int>(info.sample_rate);
-  out.channels = ch == 1 ? 1 : 2;
-  out.samples.clear();
-  const unsigned total = stb_vorbis_stream_length_in_samples(s.vorbis);
-  if (total > 0) {
-    const std::size_t max_frames = kMaxOggSamples / static_cast<std::size_t>(out.channels);
-    out.samples.reserve(std::min<std::size_t>(total, max_frames) * out.channels);
+  if (!s.started) {
+    if (ch < 1 || info.sample_rate == 0 || info.sample_rate > static_cast<unsigned>(std::numeric_limits<int>::max())) {
+      return Step::kFailed;
+    }
+    out.rate = static_cast<int>(info.sample_rate);
+    out.channels = ch == 1 ? 1 : 2;
+    out.samples.clear();
+    const unsigned total = stb_vorbis_stream_length_in_samples(s.vorbis);
+    if (total > 0) {
+      const std::size_t max_frames = kMaxOggSamples / static_cast<std::size_t>(out.channels);
+      out.samples.reserve(std::min<std::size_t>(total, max_frames) * out.channels);
+    }
+    s.started = true;
   }
   const int right = RightIndex(ch);
   std::int16_t buf[8192];
-  for (;;) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) return false;
-    const int frames = stb_vorbis_get_samples_short_interleaved(s.vorbis, ch, buf, static_cast<int>(std::size(buf)) / ch * ch);
-    if (frames <= 0) break;
-    if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return false;
+  for (std::size_t added = 0; added < min_frames;) {
+    const int frames =
+        stb_vorbis_get_samples_short_interleaved(s.vorbis, ch, buf, static_cast<int>(std::size(buf)) / ch * ch);
+    if (frames <= 0) return Step::kDone;
+    if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return Step::kFailed;
+    added += static_cast<std::size_t>(frames);
     for (int f = 0; f < frames; ++f) {
       const std::int16_t* frame = buf + f * ch;
       if (out.channels == 1) {
@@ -165,7 +173,7 @@ bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
       }
     }
   }
-  return true;
+  return Step::kMore;
 }
 
 #else
@@ -187,8 +195,10 @@ long TellCb(void* file) { return static_cast<long>(ftello(static_cast<FILE*>(fil
 
 struct OggReader::State {
   OggVorbis_File vf;
-  bool open = false;  // ov_test succeeded: ov_clear() owns the file
-  bool full = false;  // ov_test_open succeeded
+  bool open = false;     // ov_test succeeded: ov_clear() owns the file
+  bool full = false;     // ov_test_open succeeded
+  bool started = false;  // the first DecodeSome has set the output's format
+  int section = 0;       // the link ov_read reads
 };
 
 OggReader::OggReader() : state_(std::make_unique<State>()) {}
@@ -210,39 +220,43 @@ std::unique_ptr<OggReader> OggReader::Open(const std::string& path) {
   return reader;
 }
 
-bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
+OggReader::Step OggReader::DecodeSome(SoundData& out, std::size_t min_frames) {
   State& s = *state_;
-  if (!s.open) return false;
+  if (!s.open) return Step::kFailed;
   if (!s.full) {
-    if (ov_test_open(&s.vf) != 0) return false;
+    if (ov_test_open(&s.vf) != 0) return Step::kFailed;
     s.full = true;
   }
   const vorbis_info* info = ov_info(&s.vf, -1);
-  if (!info || info->channels < 1 || info->rate <= 0 || info->rate > std::numeric_limits<int>::max()) return false;
-  out.rate = static_cast<int>(info->rate);
-  out.channels = info->channels == 1 ? 1 : 2;
-  out.samples.clear();
-  // The length the last page claims, believed only up to the limit.
-  const ogg_int64_t total = ov_pcm_total(&s.vf, -1);
-  if (total > 0) {
-    const auto max_frames = static_cast<ogg_int64_t>(kMaxOggSamples / static_cast<std::size_t>(out.channels));
-    out.samples.reserve(static_cast<std::size_t>(std::min(total, max_frames)) * out.channels);
+  if (!info || info->channels < 1 || info->rate <= 0 || info->rate > std::numeric_limits<int>::max()) {
+    return Step::kFailed;
+  }
+  if (!s.started) {
+    out.rate = static_cast<int>(info->rate);
+    out.channels = info->channels == 1 ? 1 : 2;
+    out.samples.clear();
+    // The length the last page claims, believed only up to the limit.
+    const ogg_int64_t total = ov_pcm_total(&s.vf, -1);
+    if (total > 0) {
+      const auto max_frames = static_cast<ogg_int64_t>(kMaxOggSamples / static_cast<std::size_t>(out.channels));
+      out.samples.reserve(static_cast<std::size_t>(std::min(total, max_frames)) * out.channels);
+    }
+    s.started = true;
   }
 
   std::int16_t buf[8192];
-  int section = 0;
-  for (;;) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) return false;
-    const long bytes = ov_read(&s.vf, reinterpret_cast<char*>(buf), sizeof buf, 0, 2, 1, &section);
-    if (bytes == 0) break;
+  for (std::size_t added = 0; added < min_frames;) {
+    const long bytes = ov_read(&s.vf, reinterpret_cast<char*>(buf), sizeof buf, 0, 2, 1, &s.section);
+    if (bytes == 0) return Step::kDone;
     if (bytes == OV_HOLE) continue;  // a gap in the data: go on after it
-    if (bytes < 0) return false;
+    if (bytes < 0) return Step::kFailed;
     // A chained stream may change its channel count from one link to the next.
-    const vorbis_info* link = ov_info(&s.vf, section);
+    const vorbis_info* link = ov_info(&s.vf, s.section);
     const int ch = link && link->channels > 0 ? link->channels : info->channels;
     const int right = RightIndex(ch);
     const long frames = bytes / (2 * ch);
-    if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return false;
+    if (out.samples.size() + static_cast<std::size_t>(frames) * out.channels > kMaxOggSamples) return Step::kFailed;
+    added += static_cast<std::size_t>(frames);
     for (long f = 0; f < frames; ++f) {
       const std::int16_t* frame = buf + f * ch;
       if (out.channels == 1) {
@@ -253,10 +267,21 @@ bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
       }
     }
   }
-  return true;
+  return Step::kMore;
 }
 
 #endif
+
+bool OggReader::Decode(SoundData& out, const std::atomic<bool>* cancel) {
+  for (;;) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return false;
+    switch (DecodeSome(out, 1)) {
+      case Step::kMore: break;
+      case Step::kDone: return true;
+      case Step::kFailed: return false;
+    }
+  }
+}
 
 bool DecodeOggFile(const std::string& path, SoundData& out) {
   auto reader = OggReader::Open(path);

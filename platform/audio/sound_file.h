@@ -37,6 +37,13 @@ class OggReader {
   // few thousand samples).
   bool Decode(SoundData& out, const std::atomic<bool>* cancel = nullptr);
 
+  // The same decode in parts, for a caller that has no thread to spare:
+  // each call adds at least min_frames frames to out (fewer at the end), the
+  // first one setting its rate and channels and emptying it. kMore while the
+  // stream goes on; the samples are the same as Decode's.
+  enum class Step { kMore, kDone, kFailed };
+  Step DecodeSome(SoundData& out, std::size_t min_frames);
+
  private:
   OggReader();
   struct State;

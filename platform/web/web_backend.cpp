@@ -1,5 +1,6 @@
-// The page's canvas, keyboard, focus and clock. All browser calls of the
-// game's drawing and input are in this folder.
+// The page's canvas, keyboard, focus and clock, and the player's files read
+// fresh from the browser's storage. All browser calls of the game's drawing
+// and input are in this folder.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/stored_files.h"
 #include "platform/web/keymap.h"
 
 namespace zk {
@@ -21,11 +23,35 @@ constexpr char kCanvas[] = "#canvas";
 int g_frames = 0;
 double g_first_frame_ms = 0;
 
-// The page shows the message (web/shell.html), or the console does.
+// The page shows the message (web/index.html), or the console does.
 EM_JS(void, zk_show_page_error, (const char* message), {
   const text = UTF8ToString(message);
   if (Module.zkShowError) Module.zkShowError(text); else console.error(text);
 });
+
+// The page's own words for a browser without WebGL2, which it also shows
+// when it finds none before the game loads.
+EM_JS(void, zk_show_no_webgl2, (), {
+  if (Module.zkNoWebGL2) Module.zkNoWebGL2(); else console.error('This browser offers no WebGL2.');
+});
+
+// The first frame is drawn: the page takes its loading bar away.
+EM_JS(void, zk_web_shown, (), {
+  if (Module.zkShown) Module.zkShown();
+});
+
+// The player's file (or folder) at path as the browser's storage holds it
+// now (Module.zkRefresh in platform/web/pre.js); the main loop waits for it
+// through Asyncify, as it waits for the next frame.
+EM_ASYNC_JS(void, zk_web_refresh_stored, (const char* path), {
+  if (Module.zkRefresh) await Module.zkRefresh(UTF8ToString(path));
+});
+
+void RefreshFromStorage(const std::string& os_path) {
+  // Before the first frame the files are as the page read them just before
+  // the game started: reading them again would only hold that frame back.
+  if (g_frames > 0) zk_web_refresh_stored(os_path.c_str());
+}
 
 // Keys the browser keeps for itself: reload (F5), full screen (F11), its
 // tools (F12), and anything with Ctrl or Meta held.
@@ -69,9 +95,11 @@ WebBackend::WebBackend() {
   emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
   RegisterWebAudioDrivers();
+  SetStoredFileRefresh(RefreshFromStorage);
 }
 
 WebBackend::~WebBackend() {
+  SetStoredFileRefresh(nullptr);
   UnregisterWebAudioDrivers();
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
@@ -98,9 +126,12 @@ void WebBackend::OpenGraphics(int width, int height) {
   // A multisampled canvas cannot take the renderer's blit of its cached frame.
   attrs.antialias = EM_FALSE;
   attrs.preserveDrawingBuffer = EM_FALSE;
+  // The renderer needs WebGL2 alone; turning every extension on costs the
+  // first frame time.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
-    ShowPageError("This browser offers no WebGL2, which the game needs to draw.");
+    zk_show_no_webgl2();
     std::exit(1);
   }
   context_ = static_cast<int>(context);
@@ -122,7 +153,11 @@ void WebBackend::UpdateDrawableSize() {
   if (w == canvas_w_ && h == canvas_h_) return;
   canvas_w_ = w;
   canvas_h_ = h;
-  emscripten_set_canvas_element_size(kCanvas, w, h);
+  // The page may have sized the canvas already: setting the same size again
+  // would make its drawing buffer anew.
+  int now_w = 0, now_h = 0;
+  emscripten_get_canvas_element_size(kCanvas, &now_w, &now_h);
+  if (now_w != w || now_h != h) emscripten_set_canvas_element_size(kCanvas, w, h);
   renderer_.SetDrawableSize(w, h);
   renderer_.ClearAll();
 }
@@ -134,7 +169,10 @@ void WebBackend::Draw(const DrawCall& call) {
 void WebBackend::Flip() {
   if (!context_) return;
   renderer_.EndFrame();
-  if (g_frames++ == 0) g_first_frame_ms = emscripten_get_now();
+  if (g_frames++ == 0) {
+    g_first_frame_ms = emscripten_get_now();
+    zk_web_shown();
+  }
   // The browser shows the canvas only while it has control: a frame that
   // found the game late, with no wait before it, gives it control here.
   if (!yielded_) emscripten_sleep(0);

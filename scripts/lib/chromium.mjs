@@ -104,8 +104,21 @@ export class Chromium {
     const { targetInfos } = await this.send('Target.getTargets');
     const tab = targetInfos.find((t) => t.type === 'page');
     if (!tab) throw new Error('Chromium has no tab');
-    const { sessionId } = await this.send('Target.attachToTarget', { targetId: tab.targetId, flatten: true });
-    const page = new Page(this, sessionId);
+    return this.attach(tab.targetId);
+  }
+
+  // Another tab (of the same profile), attached; it behaves as focused
+  // whichever tab has the focus, so that each takes its keys.
+  async newPage() {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const page = await this.attach(targetId);
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+    return page;
+  }
+
+  async attach(targetId) {
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = new Page(this, sessionId, targetId);
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     return page;
@@ -125,9 +138,10 @@ export class Chromium {
 }
 
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
     browser.listeners.push((msg) => {
       if (msg.sessionId !== sessionId) return;
@@ -161,6 +175,10 @@ export class Page {
   }
 
   async navigate(url) { await this.send('Page.navigate', { url }); }
+  // Closes the tab.
+  async close() { await this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
+  // Runs the script in every document the page loads from now on, before the document's own.
+  async beforeLoad(source) { await this.send('Page.addScriptToEvaluateOnNewDocument', { source }); }
   async reload() { await this.send('Page.reload', { ignoreCache: false }); }
 
   async key(type, code) {
@@ -172,6 +190,21 @@ export class Page {
   }
   down(code) { return this.key('keyDown', code); }
   up(code) { return this.key('keyUp', code); }
+
+  // A click with the left button at the centre of the element the selector
+  // names (in the page's own coordinates: the element must be in view).
+  async click(selector) {
+    const at = await this.evaluate(`(() => { const b = document.querySelector(${JSON.stringify(selector)})` +
+      '.getBoundingClientRect(); return {x: b.x + b.width / 2, y: b.y + b.height / 2}; })()');
+    await this.clickAt(at.x, at.y);
+  }
+  // A click with the left button at x, y (CSS pixels of the page's viewport).
+  async clickAt(x, y) {
+    const mouse = { x, y, button: 'left', clickCount: 1 };
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    await this.send('Input.dispatchMouseEvent', { type: 'mousePressed', ...mouse });
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', ...mouse });
+  }
 
   // The page's size in CSS pixels, and device pixels per CSS pixel.
   async size(width, height, ratio = 1) {

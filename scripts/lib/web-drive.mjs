@@ -3,6 +3,7 @@
 //   wait:MS            let the game run
 //   until:EXPR[:MS]    wait until the page's expression is true (default 60 s)
 //   down:CODE / up:CODE / press:CODE   a key by KeyboardEvent.code
+//   click:SELECTOR     a click at the middle of an element
 //   shot:FILE[:SELECTOR]   a screenshot (PNG) of the page or of one element
 //   eval:EXPR          prints the expression's value
 //   reload             reloads the page
@@ -26,6 +27,7 @@ try {
     else if (what === 'press') { await page.down(arg); await sleep(80); await page.up(arg); }
     else if (what === 'eval') console.log(JSON.stringify(await page.evaluate(arg)));
     else if (what === 'reload') await page.reload();
+    else if (what === 'click') await page.click(arg);
     else if (what === 'size') await page.size(...arg.split(':').map(Number));
     else if (what === 'shot') await page.shot(...rest);
     else if (what === 'until') {

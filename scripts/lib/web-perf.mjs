@@ -1,13 +1,16 @@
 // One measuring run of the web build in headless Chromium (software WebGL):
 // the time from navigation to the first menu frame (the page's own clock,
-// which starts with the navigation), then in level 1, where the game waits
+// which starts with the navigation), beside the same for a bare page (the
+// game's index.html whose script only clears a WebGL2 canvas, served the
+// same way, in a browser of its own); then in level 1, where the game waits
 // for the first key and draws the level every frame, the CPU of all of
 // Chromium's processes (browser, renderer, GPU, audio: from /proc) over the
 // given seconds, divided by the frames the game showed then.
-// Prints one line of JSON: firstFrameMs, cpuMsPerFrame, framesPerSecond,
-// and byType, the CPU per frame of each kind of process.
+// Prints one line of JSON: firstFrameMs, bareFirstFrameMs, cpuMsPerFrame,
+// framesPerSecond, and byType, the CPU per frame of each kind of process.
 // usage: node web-perf.mjs WEB_BIN SECONDS
 import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { Chromium, sleep } from './chromium.mjs';
 import { serve } from './static-server.mjs';
 
@@ -41,8 +44,44 @@ function treeCpu(pid) {
 }
 const sum = (byType) => Object.values(byType).reduce((a, b) => a + b, 0);
 
-const server = await serve(site);
+// The page's look (header, styles, canvas) with a script that only makes a
+// WebGL2 context, as the game's backend does, and clears the canvas at its
+// size on the screen once: the floor of the first frame.
+function barePage() {
+  // Without the game's own downloads (a preload link).
+  const page = readFileSync(join(site, 'index.html'), 'utf8').replace(/<link rel="preload"[^>]*>\n?/g, '');
+  const script = `<script>
+  const canvas = document.getElementById('canvas');
+  canvas.width = canvas.clientWidth * devicePixelRatio;
+  canvas.height = canvas.clientHeight * devicePixelRatio;
+  document.getElementById('overlay').style.display = 'none';
+  const gl = canvas.getContext('webgl2', {alpha: false, depth: false, stencil: false, antialias: false});
+  gl.clearColor(0, 0, 0, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  const first = performance.now();
+  var Module = {zkGame: function() { return {frames: 1, firstFrameMs: first}; }};
+</script>
+</body>`;
+  return page.slice(0, page.indexOf('<script')) + script + page.slice(page.indexOf('</body>') + 7);
+}
+
+const server = await serve(site, { '/bare.html': barePage() });
 const url = server.url;
+const firstFrame = "typeof Module === 'object' && typeof Module.zkGame === 'function' && Module.zkGame().frames > 0";
+
+let bareFirstFrameMs;
+{
+  const bare = await Chromium.launch({ width: 800, height: 700 });
+  try {
+    const page = await bare.page();
+    await page.navigate(`${url}bare.html`);
+    await page.until(firstFrame, 120000);
+    bareFirstFrameMs = await page.evaluate('Module.zkGame().firstFrameMs');
+  } finally {
+    await bare.close();
+  }
+}
+
 const browser = await Chromium.launch({ width: 800, height: 700 });
 try {
   const page = await browser.page();
@@ -54,7 +93,7 @@ try {
     await page.until(`Module.zkGame().frames >= ${from + 5}`);
   };
   await page.navigate(url);
-  await page.until("typeof Module === 'object' && typeof Module.zkGame === 'function' && Module.zkGame().frames > 0", 120000);
+  await page.until(firstFrame, 120000);
   const firstFrameMs = await page.evaluate('Module.zkGame().firstFrameMs');
   await press('Enter');
   await press('Enter');
@@ -72,6 +111,7 @@ try {
   for (const type of Object.keys(c1)) byType[type] = perFrame(c1[type] - (c0[type] ?? 0));
   console.log(JSON.stringify({
     firstFrameMs: Math.round(firstFrameMs),
+    bareFirstFrameMs: Math.round(bareFirstFrameMs),
     cpuMsPerFrame: perFrame(sum(c1) - sum(c0)),
     framesPerSecond: Number(((f1 - f0) / elapsed).toFixed(1)),
     byType,

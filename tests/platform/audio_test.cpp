@@ -596,6 +596,37 @@ TEST_F(AudioTest, ShippedMusicDecodesWholeAndLoopsSeamlessly) {
   }
 }
 
+// The web build decodes the music in parts between frames: whatever the
+// part's size, the samples are the whole decode's, and the calls end with
+// the stream.
+TEST_F(AudioTest, MusicDecodedInPartsEqualsTheWhole) {
+  const std::string file = kSnd + "Tonwerk - Nachtflug.ogg";
+  SoundData whole;
+  ASSERT_TRUE(DecodeOggFile(file, whole));
+  for (const std::size_t part : {std::size_t{1}, std::size_t{2048}, std::size_t{1} << 20, std::size_t{1} << 30}) {
+    auto reader = OggReader::Open(file);
+    ASSERT_TRUE(reader);
+    SoundData parts;
+    parts.samples = {7, 7, 7};  // emptied by the first call
+    std::size_t calls = 0;
+    OggReader::Step step = OggReader::Step::kMore;
+    while (step == OggReader::Step::kMore && calls < whole.frames() + 2) {
+      const std::size_t before = parts.frames();
+      step = reader->DecodeSome(parts, part);
+      ++calls;
+      if (step == OggReader::Step::kMore) {
+        EXPECT_GE(parts.frames() - before, std::min(part, whole.frames())) << part;
+      }
+    }
+    EXPECT_EQ(step, OggReader::Step::kDone) << part;
+    EXPECT_EQ(parts.rate, whole.rate) << part;
+    EXPECT_EQ(parts.channels, whole.channels) << part;
+    EXPECT_TRUE(parts.samples == whole.samples) << part << ": " << parts.samples.size() << " samples, whole "
+                                                << whole.samples.size();
+    EXPECT_LE(calls, whole.frames() / part + 2) << part;
+  }
+}
+
 TEST_F(AudioTest, LoopingOggArrivesInTheBackgroundAndStartsWhenReady) {
   Channel ch = AllocChannel();
   Sound music = TSound::Load(U(kSnd + "Tonwerk - Nachtflug.ogg"), kSoundLoop);

@@ -3,56 +3,25 @@
 // in the ticks the replay takes, the best time after a reload, the music
 // turned off and the red key rebound in "optionen", both still there after a
 // reload and the new key playing, the mixer's output (music, then silence,
-// then an effect), and in a second browser without WebGL the page's message.
+// then an effect), the game ended in the menu and started again by the
+// page's button with the same settings, and in a second browser without
+// WebGL the page's message.
 // It waits by what the page shows (Module.zkGame(), Module.zkAudio), never by
 // the clock, and saves the canvas at 800 x 600 where browser_test.sh
 // compares it with the desktop's pictures. The page comes from a server on
 // 127.0.0.1.
 // usage: node browser_test.mjs WEB_BIN OUT_DIR TICKS
 //   TICKS: the ticks zugkraft-lvl's replay takes for level 1 with red held.
+import { writeFileSync } from 'node:fs';
 import { Chromium } from '../../scripts/lib/chromium.mjs';
 import { serve } from '../../scripts/lib/static-server.mjs';
+import {
+  check, failed, framesPass, game, hold, kCompleted, kGame, kList, kLong, kMenu, kSettings, kWaiting, onScreen, press,
+  pressAndStore, stored,
+} from './steps.mjs';
 
 const [site, out, ticksArg] = process.argv.slice(2);
 const ticks = Number(ticksArg);
-const kMenu = 0, kSettings = 1, kList = 2, kGame = 3;
-const kWaiting = 0, kFailed = 2, kCompleted = 3;
-// Generous: the machine may be busy; every wait ends as soon as its condition holds.
-const kLong = 120000;
-
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? `: ${detail}` : ''}`);
-  if (!ok) failures++;
-  return ok;
-}
-
-const game = (page) => page.evaluate('Module.zkGame()');
-const frames = async (page) => (await game(page)).frames;
-// Waits until the game has shown n more frames.
-async function framesPass(page, n) {
-  const from = await frames(page);
-  await page.until(`Module.zkGame().frames >= ${from + n}`, kLong, `${n} frames`);
-}
-// A key pressed and let go; the game takes it with the next frame, and the
-// frames after show the result.
-async function press(page, ...codes) {
-  for (const code of codes) {
-    await page.down(code);
-    await page.up(code);
-    await framesPass(page, 3);
-  }
-}
-// A key that makes the game save: waits until the page has written the
-// player's files to the browser's storage.
-async function pressAndStore(page, code) {
-  const stored = await page.evaluate('Module.zkStored');
-  await press(page, code);
-  await page.until(`Module.zkStored > ${stored}`, kLong, 'the player\'s files stored');
-}
-const onScreen = (page, screen, extra = 'true') =>
-  page.until(`Module.zkGame().screen === ${screen} && ${extra}`, kLong, `screen ${screen} (${extra})`);
-
 // The page loaded afresh up to the menu's frames, with the canvas at the
 // game's own 800 x 600 (the page's header wraps at that width, so its height
 // is measured at it). The old page is marked, so that its frames do not count
@@ -83,15 +52,6 @@ async function afterReload(page, keys, screen, file) {
   await onScreen(page, kMenu);
 }
 
-// Holds the key until the attempt ends; its phase and time.
-async function hold(page, code) {
-  await page.down(code);
-  const end = await page.until(`[${kFailed}, ${kCompleted}].includes(Module.zkGame().phase) && Module.zkGame()`,
-    kLong, 'the end of the attempt');
-  await page.up(code);
-  return end;
-}
-
 const audio = (page) => page.evaluate('({state: Module.zkAudio.ctx.state, frames: Module.zkAudio.frames, peak: Module.zkAudio.peak})');
 // Waits until the mixer has delivered n more frames.
 async function audioPasses(page, n) {
@@ -106,9 +66,10 @@ async function playing() {
     await openMenu(page, () => page.navigate(url));
     await page.shot(`${out}/menu.png`, '#canvas');
 
-    // The music plays from the start: the mixer is pulled and not silent.
+    // The music plays from the start (once decoded, between the first
+    // frames): the mixer is pulled and not silent.
     await page.until('Module.zkAudio && Module.zkAudio.frames > 0', kLong, 'the first audio frames');
-    await audioPasses(page, 8192);
+    await page.until('Module.zkAudio.peak > 1000', kLong, 'the music');
     const music = await audio(page);
     check(music.state === 'running' && music.peak > 1000, 'the music reaches Web Audio', JSON.stringify(music));
 
@@ -128,6 +89,9 @@ async function playing() {
 
     // The best time outlives the page.
     await afterReload(page, ['Enter'], kList, 'list.png');
+    // The run the browser stored with the time, for the desktop's list.
+    const run = await stored(page, '/save/data/zugkraft/runs/01 Erster Zug.run', true);
+    if (check(run !== null, 'the run of level 1 is stored')) writeFileSync(`${out}/level1.run`, Buffer.from(run));
 
     // "optionen": music 6 -> 0, red bound to A, "Zurück" saves.
     await press(page, 'ArrowRight', 'Enter');
@@ -152,6 +116,29 @@ async function playing() {
 
     // The settings outlive the page: shown in "optionen", and A plays, Shift not.
     await afterReload(page, ['ArrowRight', 'Enter'], kSettings, 'settings.png');
+
+    // Escape in the menu ends the game; the page's button starts it again
+    // without a reload, with the player's files as they were.
+    await page.evaluate('window.zkSamePage = true');
+    await page.down('Escape');
+    await page.up('Escape');
+    await page.until("!document.getElementById('again').hidden", kLong, 'the end of the game');
+    const ended = await page.evaluate("document.getElementById('message').textContent");
+    check(ended === 'Das Spiel ist beendet.', 'the page says that the game has ended', JSON.stringify(ended));
+    await page.shot(`${out}/ended.png`);
+    await page.click('#again');
+    await framesPass(page, 5);
+    await onScreen(page, kMenu);
+    const again = await page.evaluate("({same: window.zkSamePage === true, overlay: getComputedStyle(document.getElementById('overlay')).display, " +
+      "focus: document.activeElement.id})");
+    check(again.same && again.overlay === 'none' && again.focus === 'canvas', 'the button starts the game again in the same page',
+      JSON.stringify(again));
+    await press(page, 'ArrowRight', 'Enter');
+    await onScreen(page, kSettings);
+    await framesPass(page, 5);
+    await page.shot(`${out}/settings-again.png`, '#canvas');
+    await press(page, 'Escape');
+    await onScreen(page, kMenu);
     await press(page, 'ArrowLeft', 'Enter');
     await onScreen(page, kList);
     await press(page, 'Enter');
@@ -199,4 +186,4 @@ const url = server.url;
 await playing();
 await withoutWebGL();
 await server.close();
-process.exit(failures ? 1 : 0);
+process.exit(failed() ? 1 : 0);
