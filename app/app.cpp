@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/background.h"
+#include "app/editor/editor.h"
+#include "app/fixed_keys.h"
 #include "app/game_screen.h"
 #include "app/globals.h"
 #include "app/level_list.h"
@@ -32,8 +34,8 @@
 
 namespace zk {
 
-const std::array<A::FrameFn, 5> A::kDefaultScreens = {Bg::Do, Mn::Do, Le::Do, Se::Do, Ga::Do};
-std::array<A::FrameFn, 5> A::Screens = A::kDefaultScreens;
+const std::array<A::FrameFn, 6> A::kDefaultScreens = {Bg::Do, Mn::Do, Le::Do, Se::Do, Ga::Do, Ed::Do};
+std::array<A::FrameFn, 6> A::Screens = A::kDefaultScreens;
 
 void ResetGlobals() {
   State = 0;
@@ -52,6 +54,8 @@ void ResetProgramState() {
   Sd::Reset();
   Le::Reset();
   Ga::Reset();
+  Ed::Reset();
+  FixedKeys::Reset();
   Mn::Reset();
   Bg::Reset();
   InstalledData = false;
@@ -134,6 +138,7 @@ void A::Frame() {
     HitUp = KeyHitCount(kKeyUp);
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
+    FixedKeys::Sample();
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

@@ -21,12 +21,18 @@ void Input() {
   // Enter answers the phase the frame began in: an attempt that ends in
   // this frame's step waits for the next press.
   const int phase = Phase;
-  Ga::Frame(Ticks, DownRed, DownBlue, DownBonus);
+  int ticks = Ticks, red = DownRed, blue = DownBlue, bonus = DownBonus;
+  if (Ga::Feed) Ga::Feed(ticks, red, blue, bonus);
+  Ga::Frame(ticks, red, blue, bonus);
   if (!HitEnter) return;
   if (phase == kPhaseFailed) {
     Ga::Re();
   } else if (phase == kPhaseCompleted) {
     Ga::CurLvl->RS(TB::kIdle);
+    if (Ga::Trial) {
+      State = Ga::BackState;
+      return;
+    }
     Le::Record(Ga::RunTime);
     // After the last level: back to the list, which shows the first level.
     if (!Le::Next()) State = -kLevelList;
@@ -56,6 +62,8 @@ int Ga::Play(std::shared_ptr<TL> level, int back) {
   CurLvl = std::move(level);
   Re();
   BackState = back;
+  Trial = false;
+  Feed = nullptr;
   return 0;
 }
 
@@ -82,6 +90,8 @@ void Ga::Reset() {
   // The sound hook goes too: A::Start points it at the sound player.
   Run = Attempt{};
   BackState = 0;
+  Trial = false;
+  Feed = nullptr;
 }
 
 }  // namespace zk

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editor/editor.h"
 #include "app/game_screen.h"
 #include "app/globals.h"
 #include "app/player_files.h"
@@ -49,6 +50,7 @@ std::string Shown(const Str& n) {
 
 int Le::Ld() {
   Levels.clear();
+  Files.clear();
   // Every entry is tried; the best-times file and sub-folders are not levels.
   // Entries are opened by the bytes the listing gave: a backslash in them is
   // part of the name, and a name that is no valid UTF-8 is still found.
@@ -60,10 +62,14 @@ int Le::Ld() {
     if (file.own) own_names.insert(level->n);
     own.push_back(file.own);
     Levels.push_back(std::move(level));
+    Files.push_back(file);
   }
   // A level of the player's own replaces a shipped level of the same name.
   for (std::size_t i = Levels.size(); i-- > 0;) {
-    if (!own[i] && own_names.count(Levels[i]->n)) Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!own[i] && own_names.count(Levels[i]->n)) {
+      Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
+      Files.erase(Files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
   // A list rebuilt with fewer levels must not leave the selection past its end.
   if (LvlSel < 0 || static_cast<std::size_t>(LvlSel) >= Levels.size()) LvlSel = 0;
@@ -124,10 +130,14 @@ int Le::SvB() {
 
 int Le::Do() {
   if (State != kLevelList) return 0;
+  // The player's own levels: new, edit, delete (the editor's keys).
+  const int editor = Ed::ListKeys();
   if (!Levels.empty()) {
     const int count = static_cast<int>(Levels.size());
     const int d = HitRight - HitLeft;
-    if (d != 0) {
+    if (editor) {
+      // The editor's keys had this frame's press.
+    } else if (d != 0) {
       LvlSel = ((LvlSel + d) % count + count) % count;
       Sd::P(kFxSelect);
     } else if (HitEnter) {
@@ -142,11 +152,11 @@ int Le::Do() {
     Font->D(level.n, 400, 30, 2, 1);
     Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
   }
-  if (HitEsc) {
+  if (HitEsc && !editor) {
     State = kMainMenu;
     Sd::P(kFxBack);
   }
-  Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
+  if (!Ed::ListPanel()) Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
   return 0;
 }
 
@@ -177,6 +187,7 @@ int Le::Record(int ticks) {
 
 void Le::Reset() {
   Levels.clear();
+  Files.clear();
   LvlSel = 0;
   Unlisted.clear();
   Unsaved.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/player_files.h"
 #include "world/level.h"
 
 namespace zk {
@@ -31,6 +32,8 @@ class Le {
 
   static inline std::vector<std::shared_ptr<TL>> Levels;
   static inline int LvlSel = 0;  // index in Levels of the chosen (and played) level
+  // The file each level of Levels was read from, and whether the player's.
+  static inline std::vector<LevelFile> Files;
   // Lines of lvl/best.dat that name no level of Levels (a level file that
   // could not be read this time, or is gone), as read; written back after
   // the levels' lines so that no best time is ever lost.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/paths.h"
 #include "base/save_file.h"
@@ -114,6 +115,23 @@ std::vector<LevelFile> LevelFiles() {
   std::vector<LevelFile> files;
   for (auto& [entry, file] : named) files.push_back(std::move(file));
   return files;
+}
+
+bool SavePlayerBytes(const std::string& os_path, std::string_view bytes) {
+  if (!MakeFolders(os_path)) {
+    SayNotSaved(os_path, {"making its folder", errno});
+    return false;
+  }
+  SaveFailure why;
+  if (SaveFile(os_path, bytes, 0644, &why)) return true;
+  SayNotSaved(os_path, why);
+  return false;
+}
+
+bool RemovePlayerFile(const std::string& os_path) {
+  if (unlink(os_path.c_str()) == 0) return true;
+  std::fprintf(stderr, "Zugkraft: cannot remove %s (%s)\n", os_path.c_str(), std::strerror(errno));
+  return false;
 }
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/str.h"
@@ -66,5 +67,13 @@ struct LevelFile {
 // Every entry of lvl/ and of PlayerLevelFolder(), in byte order of their
 // names (an entry of both folders: the shipped one first).
 std::vector<LevelFile> LevelFiles();
+
+// Saves bytes atomically (SaveFile, a new file 0644) to a file of the
+// player's own (a level the editor made, a run), making its missing folders
+// first (mode 0700). When that cannot be done, one
+// line on standard error says why and the result is false.
+bool SavePlayerBytes(const std::string& os_path, std::string_view bytes);
+// Removes such a file; false with one line on standard error when it cannot.
+bool RemovePlayerFile(const std::string& os_path);
 
 }  // namespace zk
