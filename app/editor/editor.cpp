@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/editor/checks.h"
+#include "app/editor/share.h"
 #include "app/editor/solve_check.h"
 #include "app/editor/store.h"
 #include "app/editor/tools.h"
@@ -85,6 +86,8 @@ void Ed::Say(const Str& message) {
 }
 
 int Ed::Do() {
+  // A level that arrived from the web page goes to the list in any screen's frame.
+  EdShare::Deliver();
   if (State != kEditor) return 0;
   EdSolveCheck::Frame();
   if (MessageFrames > 0) --MessageFrames;
@@ -240,6 +243,7 @@ void Ed::Reset() {
   ListMessageFrames = 0;
   EdTools::Reset();
   EdSolveCheck::Reset();
+  EdShare::Reset();
 }
 
 }  // namespace zk

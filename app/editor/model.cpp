@@ -71,6 +71,12 @@ std::vector<std::vector<std::size_t>> EdModel::Polygons() const {
   return polygons;
 }
 
+std::vector<std::size_t> EdModel::Corners(int p) const {
+  auto polygons = Polygons();
+  if (p < 0 || static_cast<std::size_t>(p) >= polygons.size()) return {};
+  return std::move(polygons[static_cast<std::size_t>(p)]);
+}
+
 int EdModel::StartRecord() const {
   for (std::size_t i = now_.records.size(); i-- > 0;) {
     if (now_.records[i].op == kStart) return static_cast<int>(i);

@@ -36,6 +36,8 @@ class EdModel {
   const std::vector<level_file::Record>& Records() const { return now_.records; }
   // The corner records of each polygon, by polygon number, in order.
   std::vector<std::vector<std::size_t>> Polygons() const;
+  // The corner records of polygon p, in order; none for no such polygon.
+  std::vector<std::size_t> Corners(int p) const;
   // The record that sets the start (the last start record), or -1.
   int StartRecord() const;
   // What lies under (x, y), drawing-area pixels.

@@ -84,7 +84,7 @@ void EdTools::Place() {
     case Ed::kToolPolygon: {
       const int open = model.Now().open;
       if (open >= 0) {
-        const auto corners = model.Polygons()[static_cast<std::size_t>(open)];
+        const auto corners = model.Corners(open);
         const Record& first = model.Records()[corners.front()];
         const Record& last = model.Records()[corners.back()];
         // A click on the first corner closes the outline (three corners at
@@ -125,7 +125,7 @@ void EdTools::Drag() {
     // A corner takes the corners of its polygon on the same spot along (a
     // closed outline's first and last); a wall its whole polygon.
     const Record& at = Before[Grab.record];
-    for (std::size_t i : model.Polygons()[static_cast<std::size_t>(Grab.polygon)]) {
+    for (std::size_t i : model.Corners(Grab.polygon)) {
       if (Grab.kind == EdHit::kWall || (Before[i].x == at.x && Before[i].y == at.y)) move(i);
     }
   } else {

@@ -107,7 +107,7 @@ void EdView::Hover() {
   if (!hit || hit.record >= records.size()) return;
   SetCol(255, 255, 128, 0.8, 1);
   if (hit.kind == EdHit::kWall) {
-    const auto& corners = Ed::Model.Polygons()[static_cast<std::size_t>(hit.polygon)];
+    const auto corners = Ed::Model.Corners(hit.polygon);
     for (std::size_t k = 1; k < corners.size(); ++k) {
       const Record& a = records[corners[k - 1]];
       const Record& b = records[corners[k]];

@@ -29,9 +29,12 @@ EM_JS(void, zk_show_page_error, (const char* message), {
 });
 
 // Keys the browser keeps for itself: reload (F5), full screen (F11), its
-// tools (F12), and anything with Ctrl or Meta held.
+// tools (F12), and anything with Ctrl or Meta held but the level editor's
+// Ctrl+S, Ctrl+Z and Ctrl+Y (saving the page, or its undo, would mean
+// nothing on the game's page).
 bool BrowserKeeps(int vk, const EmscriptenKeyboardEvent& e) {
-  return e.ctrlKey || e.metaKey || vk == 116 || vk == 122 || vk == 123;
+  const bool editors = e.ctrlKey && !e.metaKey && !e.altKey && (vk == 'S' || vk == 'Z' || vk == 'Y');
+  return ((e.ctrlKey || e.metaKey) && !editors) || vk == 116 || vk == 122 || vk == 123;
 }
 
 // The character a key press types: KeyboardEvent.key when it is one
