@@ -96,7 +96,7 @@ void A::Start() {
   } end_preload;
   OpenGraphics(kFieldW, kFieldH);
   SetFullscreen(LoadDisplayMode());
-  Timer = TTimer::Create(50.0);
+  Timer = TTimer::Create(kTickRate);
   // Settings before sound: the audio set-up applies the volumes they hold.
   Mn::Ld();
   Se::Ld();
@@ -127,7 +127,7 @@ int A::Loop() {
 
 void A::Frame() {
   // After a stall the game does not make up the lost time.
-  if (Ticks > 10) Ticks = 0;
+  if (Ticks > kMaxFrameTicks) Ticks = 0;
   if (!KeyCapture) {
     HitEsc = KeyHitCount(kKeyEscape);
     DownRed = KeyIsDown(Se::KeyRed);

@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
+#include "world/time_text.h"
 
 namespace zk {
 namespace {
@@ -44,13 +45,13 @@ void Draw() {
   level.Dr();
   if (Phase == kPhaseFailed) Panel(u"Enter drücken, um Level neu zu starten", u"");
   if (Phase == kPhaseCompleted) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
-  SetCol(192, 204, 255, 1, 1);
+  SetCol(kInfoColour, 1, 1);
   Font->D(level.n, 400, 30, 2, 1);
   Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
-  Font->D(Chr(131), 780, 70, 1, 1);  // the bonus icon
+  Font->D(Chr(kIconBonus), 780, 70, 1, 1);
   DrawRect(750, 70, static_cast<float>(-(Ga::BonusLeft / 4)), -20);
   // Green only when an existing best time is beaten.
-  if (Phase == kPhaseCompleted && Ga::RunTime < level.bt) SetCol(64, 255, 64, 1, 1);
+  if (Phase == kPhaseCompleted && Ga::RunTime < level.bt) SetCol(kBeatenColour, 1, 1);
   Font->D(u"Zeit: " + Ga::TS(Ga::RunTime), 20, 70, 0, 1);
 }
 
@@ -77,14 +78,7 @@ int Ga::Do() {
 
 int Ga::Frame(int ticks, int red, int blue, int bonus) { return Run.Frame(ticks, red, blue, bonus); }
 
-Str Ga::TS(int ticks) {
-  // The float's nine-digit text cut after the second decimal: it can read
-  // 0.01 below the exact quotient (1 tick shows 0.01, 2 ticks 0.03).
-  const float seconds = static_cast<float>(ticks) / 50;
-  const Str text = FloatToStr(seconds);
-  const int dot = Find(text, u".", 0);
-  return Slice(text, 0, dot + 3);
-}
+Str Ga::TS(int ticks) { return TimeText(ticks); }
 
 void Ga::Reset() {
   // The sound hook goes too: A::Start points it at the sound player.

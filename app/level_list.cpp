@@ -148,7 +148,7 @@ int Le::Do() {
     }
     const TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
     level.Dr();
-    SetColor(192, 204, 255);
+    SetColor(kInfoColour.r, kInfoColour.g, kInfoColour.b);
     Font->D(level.n, 400, 30, 2, 1);
     Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
   }

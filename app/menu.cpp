@@ -65,10 +65,10 @@ int Mn::Ld() {
   BtnImg = TImage::Load(u"gfx/btn.png", -1);
   CentreImageHandle(BtnImg);
   Str text = LoadText(u"menu.dat");
-  text = Replace(text, u"#b", Chr(128));
-  text = Replace(text, u"#g", Chr(129));
-  text = Replace(text, u"#m", Chr(130));
-  text = Replace(text, u"#x", Chr(131));
+  text = Replace(text, u"#b", Chr(kIconBall));
+  text = Replace(text, u"#g", Chr(kIconGoal));
+  text = Replace(text, u"#m", Chr(kIconMass));
+  text = Replace(text, u"#x", Chr(kIconBonus));
   MenuText = text;
   return 0;
 }
@@ -76,13 +76,13 @@ int Mn::Ld() {
 int Mn::Do() {
   if (State != kMainMenu) return 0;
   Input();
-  SetCol(192, 204, 255, 1, 0.8);
+  SetCol(kInfoColour, 1, 0.8);
   DrawHelpText();
   Font->D(u"Steuerung:", 400, 420, 2, 1);
   SetDrawScale(1, 1);
-  Font->D(u"\\ff4040" + Chr(130) + u" \\------" + TK::Get(Se::KeyRed), 160, 450, 2, 1);
-  Font->D(u"\\4080ff" + Chr(130) + u" \\------" + TK::Get(Se::KeyBlue), 400, 450, 2, 1);
-  Font->D(Chr(131) + u" " + TK::Get(Se::KeyBonus), 640, 450, 2, 1);
+  Font->D(kRedCode + Chr(kIconMass) + u" " + kPlainCode + TK::Get(Se::KeyRed), 160, 450, 2, 1);
+  Font->D(kBlueCode + Chr(kIconMass) + u" " + kPlainCode + TK::Get(Se::KeyBlue), 400, 450, 2, 1);
+  Font->D(Chr(kIconBonus) + u" " + TK::Get(Se::KeyBonus), 640, 450, 2, 1);
   Btn(u"spielen", 160, 535, MenuSel == 0);
   Btn(u"optionen", 400, 535, MenuSel == 1);
   Btn(u"beenden", 640, 535, MenuSel == 2);
@@ -90,8 +90,8 @@ int Mn::Do() {
 }
 
 int Mn::Btn(const Str& text, int x, int y, int selected) {
-  SetCol(160, 160, 160, 1, 1);
-  if (selected) SetCol(255, 255, 128, 1, 1);
+  SetCol(kUnselectedColour, 1, 1);
+  if (selected) SetCol(kSelectedColour, 1, 1);
   DrawImageAt(BtnImg, static_cast<float>(x), static_cast<float>(y), 0);
   Font->D(text, x, y, 2, 2);
   return 0;

@@ -133,22 +133,22 @@ int Se::Do() {
   } else {
     WaitForKey();
   }
-  SetCol(192, 204, 255, 1, 1);
+  SetCol(kInfoColour, 1, 1);
   Font->D(u"Lautstärke", 400, 80, 2, 1);
   Font->D(u"Tastenbelegung", 420, 260, 2, 1);
   Btn(u"Musik", IntToStr(VolMusic), 130, SetRow == 0);
   Btn(u"Effekte", IntToStr(VolFx), 180, SetRow == 1);
-  Btn(u"Masse \\ff4040" + Chr(130) + u"\\------", TK::Get(KeyRed), 330, SetRow == 2);
-  Btn(u"Masse \\4080ff" + Chr(130) + u"\\------", TK::Get(KeyBlue), 380, SetRow == 3);
-  Btn(u"Bonus " + Chr(131), TK::Get(KeyBonus), 430, SetRow == 4);
+  Btn(u"Masse " + (kRedCode + Chr(kIconMass)) + kPlainCode, TK::Get(KeyRed), 330, SetRow == 2);
+  Btn(u"Masse " + (kBlueCode + Chr(kIconMass)) + kPlainCode, TK::Get(KeyBlue), 380, SetRow == 3);
+  Btn(u"Bonus " + Chr(kIconBonus), TK::Get(KeyBonus), 430, SetRow == 4);
   Mn::Btn(u"Zurück", 400, 535, SetRow == 5);
   return 0;
 }
 
 int Se::Btn(const Str& label, const Str& value, int y, int selected) {
-  SetCol(160, 160, 160, 1, 1);
-  if (selected) SetCol(255, 255, 128, 1, 1);
-  if (selected && SetEdit) SetCol(192, 204, 255, 1, 1);
+  SetCol(kUnselectedColour, 1, 1);
+  if (selected) SetCol(kSelectedColour, 1, 1);
+  if (selected && SetEdit) SetCol(kInfoColour, 1, 1);
   Font->D(label, 360, y, 1, 1);
   Font->D(value, 440, y, 0, 1);
   return 0;

@@ -22,9 +22,7 @@ int Sd::Ld() {
   // The music decodes in the background and starts when its samples are
   // there; the first frame does not wait for it.
   Music = TSound::Load(u"snd/Tonwerk - Nachtflug.ogg", kSoundLoop);
-  static const char16_t* const kFxFiles[kFxCount] = {u"snd/fx-accept.wav", u"snd/fx-goal.wav", u"snd/fx-mass.wav",
-                                                     u"snd/fx-select.wav", u"snd/fx-wall.wav"};
-  for (int i = 0; i < kFxCount; ++i) Fx[i] = TSound::Load(kFxFiles[i], 0);
+  for (int i = 0; i < kFxCount; ++i) Fx[i] = TSound::Load(u"snd/" + FromBytes(kFxFiles[i]), 0);
   TSound::Play(Music, ChanMusic);
   return 0;
 }

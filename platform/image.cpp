@@ -12,7 +12,9 @@
 #include <png.h>
 #endif
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -208,6 +210,48 @@ bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8
   image.format = PNG_FORMAT_RGBA;
   return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
 #endif
+}
+
+std::vector<std::uint8_t> ShrinkRgba(const std::vector<std::uint8_t>& rgba, int& w, int& h, int max_side) {
+  if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * h * 4) {
+    w = h = 0;
+    return {};
+  }
+  if (w <= max_side && h <= max_side) return rgba;
+  const int side = std::max(w, h);
+  const int nw = std::max(1, static_cast<int>(static_cast<std::int64_t>(w) * max_side / side));
+  const int nh = std::max(1, static_cast<int>(static_cast<std::int64_t>(h) * max_side / side));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * nh * 4);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = static_cast<int>(static_cast<std::int64_t>(y) * h / nh);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<std::int64_t>(y + 1) * h / nh));
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = static_cast<int>(static_cast<std::int64_t>(x) * w / nw);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<std::int64_t>(x + 1) * w / nw));
+      // Colours weighted by alpha, so that clear pixels lend no colour.
+      std::uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(sy) * w + x0) * 4];
+        for (int sx = x0; sx < x1; ++sx, p += 4) {
+          r += std::uint64_t{p[0]} * p[3];
+          g += std::uint64_t{p[1]} * p[3];
+          b += std::uint64_t{p[2]} * p[3];
+          a += p[3];
+        }
+      }
+      const std::uint64_t n = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
+      std::uint8_t* q = &out[(static_cast<std::size_t>(y) * nw + x) * 4];
+      if (a > 0) {
+        q[0] = static_cast<std::uint8_t>((r + a / 2) / a);
+        q[1] = static_cast<std::uint8_t>((g + a / 2) / a);
+        q[2] = static_cast<std::uint8_t>((b + a / 2) / a);
+      }
+      q[3] = static_cast<std::uint8_t>((a + n / 2) / n);
+    }
+  }
+  w = nw;
+  h = nh;
+  return out;
 }
 
 void CentreImageHandle(const Image& image) {

@@ -223,9 +223,16 @@ class TTimer {
 // false when it cannot. For tools, screenshots and tests.
 bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
 
+// 8-bit RGBA pixels of w * h scaled down so that neither side exceeds
+// max_side (the aspect kept, each side at least 1): every new pixel is the
+// alpha-weighted average of the pixels it covers. Pixels that fit already
+// come back as they are. w and h become the new size (0 and nothing back
+// when rgba does not hold w * h pixels).
+std::vector<std::uint8_t> ShrinkRgba(const std::vector<std::uint8_t>& rgba, int& w, int& h, int max_side);
+
 // Puts colour, alpha, scale, rotation, blend, clear colour, keys, the mouse
-// and typed text back to their values at program start and ends a preload (tests start every case
-// from here).
+// and typed text back to their values at program start and ends a preload
+// (tests start every case from here).
 void ResetPlatformState();
 
 }  // namespace zk

@@ -16,7 +16,7 @@ void Panel(const Str& title, const Str& hint) {
   // 80 % opacity, as the single-precision 0.8 reaches the graphics layer.
   SetCol(64, 64, 64, static_cast<double>(0.8f), 1);
   DrawRect(0, kPanelTop, kFieldW, kPanelH);
-  SetCol(192, 204, 255, 1, 1);
+  SetCol(kInfoColour, 1, 1);
   // A hint of blanks still counts as a hint: only the empty string moves the title down.
   Font->D(title, 400, hint.empty() ? 160 : 140, 2, 1);
   Font->D(hint, 400, 180, 2, 1);

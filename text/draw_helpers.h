@@ -4,12 +4,14 @@
 #pragma once
 
 #include "base/str.h"
+#include "text/colours.h"
 
 namespace zk {
 
 // Colour r, g, b (0-255), alpha (0-1, passed on in single precision) and a
 // uniform scale for both axes. Rotation and blend are left alone.
 void SetCol(int r, int g, int b, double alpha, double scale);
+inline void SetCol(Rgb c, double alpha, double scale) { SetCol(c.r, c.g, c.b, alpha, scale); }
 
 // The message panel's band: from y 100, 100 pixels high, the whole width.
 constexpr int kPanelTop = 100, kPanelH = 100;

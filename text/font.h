@@ -12,6 +12,12 @@
 
 namespace zk {
 
+// The game's icons in the font, drawn by the font generator.
+constexpr int kIconBall = 128;
+constexpr int kIconGoal = 129;
+constexpr int kIconMass = 130;
+constexpr int kIconBonus = 131;  // the hourglass of slow motion
+
 class TF {
  public:
   Image g;                 // the sheet as 256 frames, frame k = glyph of code k

@@ -37,9 +37,9 @@ int TB::Up(double dt) {
 }
 
 int TB::Dr() {
-  SetCol(160, 160, 160, 1, 1);
-  if (s == kInPlay) SetCol(255, 255, 255, 1, 1);
-  if (s == kCrashed) SetCol(204, 0, 0, 1, 1);
+  SetCol(kBallIdle, 1, 1);
+  if (s == kInPlay) SetCol(kBallInPlay, 1, 1);
+  if (s == kCrashed) SetCol(kBallCrashed, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   return 0;
 }

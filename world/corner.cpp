@@ -12,11 +12,11 @@ int TC::Ld() {
   return 0;
 }
 
-int TC::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 3); }
+int TC::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + kObstacleMargin); }
 
 int TC::Dr() const {
-  SetCol(144, 147, 160, 1, 1);
-  if (s == kInPlay) SetCol(192, 204, 255, 1, 1);
+  SetCol(kObstacleIdle, 1, 1);
+  if (s == kInPlay) SetCol(kObstacleLit, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   return 0;
 }

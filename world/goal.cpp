@@ -12,11 +12,11 @@ int TG::Ld() {
   return 0;
 }
 
-int TG::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 21); }
+int TG::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + kGoalMargin); }
 
 int TG::Dr() const {
-  SetCol(120, 144, 120, 1, 1);
-  if (s == kReached) SetCol(64, 255, 64, 1, 1);
+  SetCol(kGoalOpen, 1, 1);
+  if (s == kReached) SetCol(kGoalReached, 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   return 0;
 }

@@ -15,15 +15,9 @@ int TM::Ld() {
 
 int TM::Dr() const {
   if (s == kConsumed) return 0;
-  struct Rgb3 {
-    int r, g, b;
-  };
   // By state: unavailable (dim), available, powered; any colour but red draws blue.
-  static constexpr Rgb3 kRedByState[3] = {{144, 120, 120}, {255, 64, 64}, {255, 255, 128}};
-  static constexpr Rgb3 kBlueByState[3] = {{120, 128, 144}, {64, 128, 255}, {255, 255, 128}};
   const int state = s >= kUnavailable && s <= kPowered ? s : kUnavailable;
-  const Rgb3& c = t == kRed ? kRedByState[state] : kBlueByState[state];
-  SetCol(c.r, c.g, c.b, 1, 1);
+  SetCol(t == kRed ? kRedMass[state] : kBlueMass[state], 1, 1);
   DrawImageAt(img, static_cast<float>(px), static_cast<float>(py), 0);
   SetDrawScale(0.5f, 0.5f);
   Font->D(IntToStr(i + 1), px - 1, py, 2, 2);

@@ -51,6 +51,6 @@ inline TM::Force TM::Fo(double x, double y) const {
   return {dx * g, dy * g};
 }
 
-inline int TM::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + 11); }
+inline int TM::Co(double x, double y, int r) const { return WithinReach(x, y, px, py, r + kMassMargin); }
 
 }  // namespace zk

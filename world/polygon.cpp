@@ -18,11 +18,11 @@ int TP::AC(int x, int y) {
 }
 
 int TP::CC(double x, double y) const {
-  // Every corner and wall touch lies within kBallRadius + 3 of the corners'
+  // Every corner and wall touch lies within kObstacleReach of the corners'
   // box; one pixel more covers rounding. Comparisons only: a ball outside
   // gets the answer the tests below would give, with no double arithmetic
   // of the step changed (NaN fails every comparison and is tested in full).
-  constexpr double kMargin = kBallRadius + 3 + 1;
+  constexpr double kMargin = kObstacleReach + 1;
   if (x < bx0 - kMargin || x > bx1 + kMargin || y < by0 - kMargin || y > by1 + kMargin) return 0;
   for (const auto& c : cs) {
     if (c->Co(x, y, kBallRadius)) return 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "text/draw_helpers.h"
+#include "world/world_state.h"
 
 namespace zk {
 
@@ -40,12 +41,12 @@ int TW::Co(double x, double y, int radius) const {
   // length 0 divides 0 by 0 and so never touches.
   const double t = ((dx * vx + dy * vy) / q) * l;
   const double d = ((dx * ox + dy * oy) / q) * l;
-  return std::fabs(d) <= radius + 3 && 0 <= t && t <= l ? 1 : 0;
+  return std::fabs(d) <= radius + kObstacleMargin && 0 <= t && t <= l ? 1 : 0;
 }
 
 int TW::Dr() const {
-  SetCol(144, 147, 160, 1, 1);
-  if (c1->s == TC::kInPlay || c2->s == TC::kInPlay) SetCol(192, 204, 255, 1, 1);
+  SetCol(kObstacleIdle, 1, 1);
+  if (c1->s == TC::kInPlay || c2->s == TC::kInPlay) SetCol(kObstacleLit, 1, 1);
   // The picture's middle 120 pixels stretch from corner to corner.
   SetDrawScale(static_cast<float>(l / 119.9), 1);
   SetDrawRotation(static_cast<float>(r));

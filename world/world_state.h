@@ -21,13 +21,30 @@ constexpr int kFxSelect = 3;
 constexpr int kFxWall = 4;
 constexpr int kFxBack = kFxWall;  // leaving a screen sounds like the wall
 constexpr int kFxCount = 5;
+// Their files in snd/, by number.
+inline constexpr const char* kFxFiles[kFxCount] = {"fx-accept.wav", "fx-goal.wav", "fx-mass.wav", "fx-select.wav",
+                                                   "fx-wall.wav"};
+
+// The timer's ticks per second, and the most ticks one frame simulates: a
+// frame after a longer wait simulates none (the game does not make up for
+// a stall).
+constexpr int kTickRate = 50;
+constexpr int kMaxFrameTicks = 10;
 
 // The world's program-wide state back to its start: the pictures of ball,
 // mass, corner, wall and goal none (world_state.cpp).
 void ResetWorldState();
 
-// The ball's radius in every touch test.
+// The ball's radius in every touch test, and each object's margin on top
+// of it: the ball touches a corner or wall within 8 pixels of it, a mass
+// within 16 pixels of its centre and a goal within 26.
 constexpr int kBallRadius = 5;
+constexpr int kObstacleMargin = 3;
+constexpr int kMassMargin = 11;
+constexpr int kGoalMargin = 21;
+constexpr int kObstacleReach = kBallRadius + kObstacleMargin;
+constexpr int kMassReach = kBallRadius + kMassMargin;
+constexpr int kGoalReach = kBallRadius + kGoalMargin;
 
 // 1 when (x, y) lies within reach pixels of (px, py), the edge included; the
 // touch test of corners, masses and goals, in doubles.

@@ -69,13 +69,18 @@ std::string NoDisplayCause() {
 
 // Gives the window the picture of kWindowIcon as its icon (X11's _NET_WM_ICON; Wayland
 // takes the icon from the desktop entry). A missing or broken file leaves the default.
+// A large picture is scaled down first: the X server refuses a property as large as a
+// 2048 x 2048 icon, and the refusal ends the program.
 void SetWindowIcon(SDL_Window* window) {
   const Image icon = TImage::Load(kWindowIcon, -1);
   if (!icon) return;
+  constexpr int kMaxIconSide = 256;
+  int w = icon->sheet_width();
+  int h = icon->sheet_height();
   // SDL copies the pixels into the window's property; the surface only borrows them.
-  std::vector<std::uint8_t> rgba = icon->pixels();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), icon->sheet_width(), icon->sheet_height(),
-                                                            32, icon->sheet_width() * 4, SDL_PIXELFORMAT_RGBA32);
+  std::vector<std::uint8_t> rgba = ShrinkRgba(icon->pixels(), w, h, kMaxIconSide);
+  if (rgba.empty()) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);

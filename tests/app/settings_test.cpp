@@ -2,6 +2,9 @@
 // by pressing the key, Escape reloading and "Zurück" saving.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include "app/sound.h"
 #include "tests/app/game_fixture.h"
 #include "text/key_names.h"
@@ -59,6 +62,19 @@ TEST_F(SettingsTest, MissingFileGivesTheShippedDefaultsAndKeyNames) {
   EXPECT_EQ(Se::KeyBlue, 161);
   EXPECT_EQ(Se::KeyBonus, 32);
   EXPECT_EQ(TK::Get(160), u"Umschalt links");
+}
+
+// The built-in values stand in for the shipped file; they must not drift
+// apart when one of them changes.
+TEST_F(SettingsTest, BuiltInDefaultsEqualTheShippedFile) {
+  std::filesystem::copy_file(ZK_SOURCE_DIR "/data/settings.dat", dir_.OsPath("settings.dat"),
+                             std::filesystem::copy_options::overwrite_existing);
+  Se::Ld();
+  const auto shipped = std::make_tuple(Se::KeyFile, Se::VolMusic, Se::VolFx, Se::KeyRed, Se::KeyBlue, Se::KeyBonus);
+  std::filesystem::remove(dir_.OsPath("settings.dat"));
+  ResetProgramState();
+  Se::Ld();
+  EXPECT_EQ(std::make_tuple(Se::KeyFile, Se::VolMusic, Se::VolFx, Se::KeyRed, Se::KeyBlue, Se::KeyBonus), shipped);
 }
 
 TEST_F(SettingsTest, SaveWritesSixLinesWithCrLf) {

@@ -19,7 +19,6 @@
 namespace zk {
 namespace {
 
-constexpr const char* kFxFiles[5] = {"fx-accept.wav", "fx-goal.wav", "fx-mass.wav", "fx-select.wav", "fx-wall.wav"};
 
 // Runs in a copy of the game's data folder (the shipped sounds, settings and
 // pictures), so that the relative paths of the game resolve.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real game with broken data files: for each case a fresh copy of the
 # built game folder (with the end-to-end test's two levels and a best-times
-# file) has one file missing, empty, cut to half its length or replaced by
-# random bytes of the same length; the game starts under the display, is
+# file) has one file missing, empty, cut to half its length, replaced by
+# random bytes of the same length or, for a picture, replaced by a valid
+# picture of another size (1 x 1 to 4096 x 4096; "pictures" is every picture
+# of gfx/ at once); the game starts under the display, is
 # driven with real key events through the main menu, the level list, a level
 # (held red key, then Enter), the settings (an effects volume step, then
 # "Zurück", which saves) and quits with Escape. Each case checks that the
@@ -21,7 +23,7 @@
 #
 # Usage: fault_test.sh BIN_DIR SOURCE_DIR [some|all|CASE...]
 #   some (default): a few representative cases (CTest); all: every file in
-#   every way; CASE: "FILE:HOW" (HOW missing|empty|truncated|random),
+#   every way; CASE: "FILE:HOW" (HOW missing|empty|truncated|random|pxWxH),
 #   "read-only" or "installed". Needs a display (run it under xvfb-run).
 set -uo pipefail
 bin=$(cd "$1" && pwd)
@@ -46,9 +48,14 @@ make_game() {
 
 # corrupt FILE HOW: the file (relative to the game folder) broken one way.
 corrupt() {
-  local f=$game/$1 size
+  local f=$game/$1 size p
+  if [ "$1" = pictures ]; then
+    for p in "$game"/gfx/*.png; do corrupt "gfx/${p##*/}" "$2"; done
+    return
+  fi
   size=$(stat -c %s "$f")
   case $2 in
+    px*) local wh=${2#px}; "$bin/zk-make-png" "${wh%x*}" "${wh#*x}" "$f" ;;
     missing) rm -f "$f" ;;
     empty) : > "$f" ;;
     truncated) truncate -s $((size / 2)) "$f" ;;
@@ -271,17 +278,25 @@ all_files() {
   (cd "$bin" && ls gfx/* snd/*)
   printf '%s\n' menu.dat settings.dat tasten.txt lvl/best.dat "lvl/01 Zieh.mvq"
 }
+# Sizes every picture is tried at: the smallest, odd ones, the largest the
+# game takes (4 Mi pixels) and one it refuses.
+picture_sizes=(1x1 7x300 2048x2048 4096x4096)
 
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(some)
 if [ "${cases[0]}" = some ]; then
   # A binary file read number by number, a text file the game rewrites, the
-  # one file start-up cannot do without, and the read-only folder.
+  # one file start-up cannot do without, the read-only folder, and every
+  # picture at every size.
   cases=("gfx/font.dat:random" "lvl/best.dat:truncated" "menu.dat:missing" read-only installed)
+  for size in "${picture_sizes[@]}"; do cases+=("pictures:px$size"); done
 elif [ "${cases[0]}" = all ]; then
   cases=()
   while IFS= read -r f; do
     for how in missing empty truncated random; do cases+=("$f:$how"); done
+    if [[ $f == *.png ]]; then
+      for size in "${picture_sizes[@]}"; do cases+=("$f:px$size"); done
+    fi
   done < <(all_files)
   cases+=(read-only installed)
 fi

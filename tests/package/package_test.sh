@@ -26,7 +26,10 @@ gd_init package || exit 1
 failed=()
 fail() { failed+=("$1"); echo "FAIL [$1]: $2"; }
 
-if ! cpack --config "$build/CPackConfig.cmake" -B "$GD_DIR/cpack" >"$GD_DIR/cpack.log" 2>&1; then
+# The level files' names are UTF-8 ("12 Nadelöhr.mvq"): under a locale of
+# another charset (LC_ALL=C, as CTest runs this test, or a bare container)
+# the archiver cannot read them, so cpack always runs in C.UTF-8.
+if ! LC_ALL=C.UTF-8 cpack --config "$build/CPackConfig.cmake" -B "$GD_DIR/cpack" >"$GD_DIR/cpack.log" 2>&1; then
   cat "$GD_DIR/cpack.log"
   echo "package_test: cpack failed"
   exit 1

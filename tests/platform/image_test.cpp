@@ -223,3 +223,42 @@ TEST_F(ImageTest, PreloadedPicturesAreWhatTheFilesHold) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// The window icon's scaling: sizes kept in proportion, every pixel the
+// alpha-weighted average of the block it covers.
+TEST(ShrinkRgba, SizesAndAverages) {
+  struct Case {
+    int w, h, max_side, want_w, want_h;
+  } cases[] = {
+      {1, 1, 256, 1, 1},        {256, 256, 256, 256, 256}, {2048, 2048, 256, 256, 256},
+      {4096, 16, 256, 256, 1},  {300, 200, 256, 256, 170}, {1, 4096, 256, 1, 256},
+  };
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    const auto out = ShrinkRgba(std::vector<std::uint8_t>(static_cast<std::size_t>(c.w) * c.h * 4, 200), w, h,
+                                c.max_side);
+    EXPECT_EQ(w, c.want_w) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.want_h) << c.w << "x" << c.h;
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h * 4);
+    EXPECT_EQ(out[0], 200);  // a plain picture stays plain
+  }
+  // 2 x 1 into 1 x 1: red opaque and a clear pixel of any colour give red at
+  // half alpha; the clear pixel lends no colour.
+  int w = 2, h = 1;
+  const auto half = ShrinkRgba({255, 0, 0, 255, 0, 255, 0, 0}, w, h, 1);
+  EXPECT_EQ(half, (std::vector<std::uint8_t>{255, 0, 0, 128}));
+  // Red and blue at alpha 255 and 85 mix 3 : 1.
+  w = 2, h = 1;
+  const auto mix = ShrinkRgba({200, 0, 0, 255, 0, 0, 200, 85}, w, h, 1);
+  EXPECT_EQ(mix, (std::vector<std::uint8_t>{150, 0, 50, 170}));
+  // Pixels that do not match the size give nothing.
+  w = 4, h = 4;
+  EXPECT_TRUE(ShrinkRgba(std::vector<std::uint8_t>(10), w, h, 2).empty());
+  EXPECT_EQ(w, 0);
+}
+
+}  // namespace
+}  // namespace zk

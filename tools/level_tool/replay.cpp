@@ -19,7 +19,7 @@ std::optional<std::vector<ReplayFrame>> ParseReplayInput(std::string_view text, 
     const auto& t = line.tokens;
     std::optional<int> ticks, red, blue, bonus;
     if (t.size() == 4) {
-      ticks = ParseNumber(t[0], 10);
+      ticks = ParseNumber(t[0], kMaxFrameTicks);
       red = ParseNumber(t[1], 1);
       blue = ParseNumber(t[2], 1);
       bonus = ParseNumber(t[3], 1);

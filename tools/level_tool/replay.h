@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "solver/input.h"
 #include "tools/level_tool/tokens.h"
 
 namespace zk::lvl {
 
-struct ReplayFrame {
-  int ticks = 0;  // timer ticks of the frame, 0-10
-  int red = 0;    // keys held in the frame, 0 or 1
-  int blue = 0;
-  int bonus = 0;
-};
+// One frame's input: ticks, then the red, blue and bonus keys.
+using zk::ReplayFrame;
 
 // The frames of a replay input, or nothing with the first bad line. Blank
 // lines and "#" comments are skipped.
