@@ -48,7 +48,7 @@ Str CopyName(const Str& name) {
 
 void Ed::Open(std::vector<Record> records, const Str& name, const std::string& path, bool named) {
   EdTools::Reset();
-  EdSolveCheck::Reset();
+  EdSolveCheck::Forget();
   Model.Load(std::move(records), name);
   Path = path;
   Named = named;
@@ -220,7 +220,7 @@ void Ed::Try() {
 }
 
 void Ed::Leave() {
-  EdSolveCheck::Reset();
+  EdSolveCheck::Forget();
   Model.EndMove();
   State = kLevelList;
   Sd::P(kFxBack);

@@ -170,6 +170,14 @@ void EdView::Header() {
   } else {
     // The solver on the left, the keys that are not tools on the right.
     Font->D(EdSolveCheck::Status(), 20, 68, 0, 1);
+    // How far the search got: a bar under its line.
+    if (const double done = EdSolveCheck::Progress(); done >= 0) {
+      SetCol(0, 0, 0, 0.5, 1);
+      DrawRect(20, 72, 200, 3);
+      SetCol(255, 255, 128, 1, 1);
+      DrawRect(20, 72, static_cast<float>(200 * done), 3);
+      SetCol(192, 204, 255, 1, 0.6);
+    }
     const Str keys = u"Strg+S speichern  Enter ausprobieren  Strg+Z zurück  Esc Ende";
     Font->D(keys, 780, 68, 1, 1);
     // Unsaved changes: a star before the keys.

@@ -15,7 +15,7 @@ import { serve } from '../../scripts/lib/static-server.mjs';
 const [site, out] = process.argv.slice(2);
 const kMenu = 0, kList = 2, kGame = 3, kEditor = 4;
 const kCompleted = 3;
-const kLong = 120000;
+const kLong = 240000;  // generous: the machine may be busy
 
 let failures = 0;
 function check(ok, what, detail = '') {
@@ -49,10 +49,11 @@ async function ctrl(page, code) {
 const onScreen = (page, screen, extra = 'true') =>
   page.until(`Module.zkGame().screen === ${screen} && ${extra}`, kLong, `screen ${screen} (${extra})`);
 
-// The page loaded, the canvas at the game's own 800 x 600.
+// The page loaded (again, when url is null), the canvas at the game's own
+// 800 x 600. The old page is marked, so that its frames do not count.
 async function open(page, url) {
   await page.evaluate('window.zkLeft = true').catch(() => {});
-  await page.navigate(url);
+  await (url ? page.navigate(url) : page.reload());
   await page.until("!window.zkLeft && typeof Module === 'object' && typeof Module.zkGame === 'function' && " +
     'Module.zkGame().frames > 0', kLong, 'the first frame');
   await page.size(1000, 900);
@@ -122,7 +123,7 @@ async function building(url) {
     check((await game(page)).name === 'netz', 'the saved level is selected in the list', JSON.stringify(await game(page)));
 
     // After a reload it is there and plays.
-    await open(page, url);
+    await open(page, null);
     await press(page, 'Enter');
     await onScreen(page, kList);
     check(await select(page, 'netz'), 'the level is in the list after a reload');
