@@ -138,7 +138,7 @@ void A::Frame() {
     HitUp = KeyHitCount(kKeyUp);
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
-    FixedKeys::Sample();
+    FixedKeys::Sample(std::abs(State));
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

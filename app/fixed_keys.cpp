@@ -2,6 +2,7 @@
 // mouse through the platform interface, once per frame.
 #include "app/fixed_keys.h"
 
+#include "app/globals.h"
 #include "platform/platform.h"
 
 namespace zk {
@@ -9,16 +10,25 @@ namespace {
 
 constexpr int kCtrlLeft = 162, kCtrlRight = 163, kShiftLeft = 160, kShiftRight = 161;
 
-bool Sampled(int code) {
-  return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == kKeyBackspace ||
-         code == kKeyDelete;
+// The keys a screen reads besides the designed ones.
+bool Reads(int screen, int code) {
+  if (screen == kLevelList) return code == 'N' || code == 'E' || code == 'J' || code == kKeyDelete;
+  if (screen == kEditor) {
+    return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == kKeyBackspace ||
+           code == kKeyDelete;
+  }
+  return false;
 }
 
 }  // namespace
 
-void FixedKeys::Sample() {
+void FixedKeys::Sample(int screen) {
+  // A screen's first frame drops the presses made before it.
+  const bool first = screen != screen_;
+  screen_ = screen;
   for (int code = 0; code < 256; ++code) {
-    hits_[static_cast<std::size_t>(code)] = Sampled(code) ? KeyHitCount(code) : 0;
+    const int hits = Reads(screen, code) ? KeyHitCount(code) : 0;
+    hits_[static_cast<std::size_t>(code)] = first ? 0 : hits;
   }
   Ctrl = KeyIsDown(kCtrlLeft) || KeyIsDown(kCtrlRight) ? 1 : 0;
   Shift = KeyIsDown(kShiftLeft) || KeyIsDown(kShiftRight) ? 1 : 0;
@@ -35,6 +45,7 @@ int FixedKeys::Hit(int code) { return code >= 0 && code < 256 ? hits_[static_cas
 
 void FixedKeys::Reset() {
   hits_.fill(0);
+  screen_ = -1;
   Ctrl = Shift = 0;
   Typed.clear();
   MouseX = MouseY = 0;

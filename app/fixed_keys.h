@@ -1,9 +1,12 @@
 // The input beyond the designed key variables, sampled once per frame by the
-// main loop as they are: letters, digits, Backspace and Delete (the level
-// list's N, E and Entf, and every key of the editor), Ctrl and Shift held,
-// the characters typed, and the mouse in drawing-area pixels. These keys act
-// whatever the game keys are bound to. While KeyCapture is set nothing is
-// sampled, so the settings screen's key scan sees every press.
+// main loop as they are: the level list's N, E, J and Entf, the editor's
+// letters, digits, Backspace and Entf, Ctrl and Shift held, the characters
+// typed, and the mouse in drawing-area pixels. These keys act whatever the
+// game keys are bound to. A key's presses are taken (and cleared) only in
+// the screens that read it, and only from a screen's second frame on, so
+// other screens keep their own keys and a press made elsewhere does not act
+// here. While KeyCapture is set nothing is sampled, so the settings screen's
+// key scan sees every press.
 #pragma once
 
 #include <array>
@@ -18,9 +21,9 @@ constexpr int kKeyDelete = 46;  // "Entf"
 
 class FixedKeys {
  public:
-  // Reads the keys' presses (which clears them), the held modifiers, the
-  // typed text and the mouse.
-  static void Sample();
+  // Reads the presses of the keys screen reads (which clears them), the
+  // held modifiers, the typed text and the mouse.
+  static void Sample(int screen);
   static void Reset();
 
   // Presses of a sampled key in this frame (0 for a key not sampled).
@@ -42,6 +45,7 @@ class FixedKeys {
 
  private:
   static inline std::array<int, 256> hits_{};
+  static inline int screen_ = -1;  // the screen sampled last
 };
 
 }  // namespace zk

@@ -51,6 +51,7 @@ TEST_F(EditorFilesTest, ALevelOfTheGameIsEditedAsACopy) {
   EXPECT_FALSE(Ed::Model.Dirty());
   Key(kEsc);  // unchanged: no question
   EXPECT_EQ(State, kLevelList);
+  Frame();
   Key('E');
   Frame();
   CtrlKey('S');
@@ -174,6 +175,7 @@ TEST_F(EditorFilesTest, AnInstalledGameKeepsThePlayersLevelsInTheXdgFolder) {
   EXPECT_EQ(std::filesystem::status(dir_.OsPath("xdg/zugkraft")).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
   Key(kEsc);
+  Frame();
   ASSERT_TRUE(Listed(u"Mein Kopie"));
   EXPECT_EQ(Le::Levels[static_cast<std::size_t>(Le::LvlSel)]->n, u"Mein Kopie");
   Key(kDelete);

@@ -183,6 +183,8 @@ TEST_F(EditorTest, EscapeAsksBeforeDiscardingChanges) {
   OpenNewLevel();
   Key(kEsc);  // nothing changed: straight back
   EXPECT_EQ(State, kLevelList);
+  Frame({'N'});  // a press in the list's first frame came before it: dropped
+  EXPECT_EQ(State, kLevelList);
   Frame({'N'});
   Frame();
   Key('Z');
@@ -195,6 +197,33 @@ TEST_F(EditorTest, EscapeAsksBeforeDiscardingChanges) {
   Key(kEsc);
   Key('J');
   EXPECT_EQ(State, kLevelList);
+}
+
+// The fixed keys take a press only in a screen that reads it, so the keys of
+// the other screens (a game key bound to a letter, the list's and the game
+// screen's own letters) still reach them.
+TEST_F(EditorTest, FixedKeysTakeOnlyTheKeysTheirScreenReads) {
+  struct Case {
+    int screen, code;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kMainMenu, 'N', false},    {kSettings, 'E', false},   {kGame, 'R', false},
+      {kGame, 'G', false},        {kGame, kBackspace, false}, {kLevelList, 'R', false},
+      {kLevelList, 'G', false},   {kLevelList, 'N', true},    {kLevelList, kDelete, true},
+      {kEditor, 'R', true},       {kEditor, kBackspace, true}, {kEditor, '7', true},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "screen " << c.screen << ", key " << c.code);
+    FixedKeys::Reset();
+    FixedKeys::Sample(c.screen);  // the screen's first frame
+    headless_.Tap(c.code);
+    FixedKeys::Sample(c.screen);
+    EXPECT_EQ(FixedKeys::Hit(c.code), c.taken ? 1 : 0);
+    EXPECT_EQ(KeyHitCount(c.code), c.taken ? 0 : 1);  // what the screen itself reads
+    KeyHitCount(c.code);
+  }
 }
 
 }  // namespace
