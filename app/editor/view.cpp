@@ -168,8 +168,10 @@ void EdView::Header() {
   if (Ed::Naming) {
     Font->D(u"Name eintippen - Enter bestätigt, Esc bricht ab", 400, 68, 2, 1);
   } else {
-    // The solver on the left, the keys that are not tools on the right.
-    Font->D(EdSolveCheck::Status(), 20, 68, 0, 1);
+    // The solver on the left, the keys that are not tools on the right
+    // where the solver's line leaves room for them.
+    const Str status = EdSolveCheck::Status();
+    Font->D(status, 20, 68, 0, 1);
     // How far the search got: a bar under its line.
     if (const double done = EdSolveCheck::Progress(); done >= 0) {
       SetCol(0, 0, 0, 0.5, 1);
@@ -179,11 +181,12 @@ void EdView::Header() {
       SetCol(192, 204, 255, 1, 0.6);
     }
     const Str keys = u"Strg+S speichern  Enter ausprobieren  Strg+Z zurück  Esc Ende";
-    Font->D(keys, 780, 68, 1, 1);
+    const int room = 760 - (status.empty() ? 0 : Font->GW(status) + 20);
+    if (Font->GW(keys) <= room) Font->D(keys, 780, 68, 1, 1);
     // Unsaved changes: a star before the keys.
     if (Ed::Model.Dirty()) {
       SetCol(255, 255, 128, 1, 0.6);
-      Font->D(u"*", 772 - Font->GW(keys), 68, 1, 1);
+      Font->D(u"*", Font->GW(keys) <= room ? 772 - Font->GW(keys) : 780, 68, 1, 1);
     }
   }
   SetCol(255, 255, 255, 1, 1);
