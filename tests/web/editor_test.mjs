@@ -1,11 +1,11 @@
 // The level editor in the web build, in headless Chromium, played with real
 // mouse and key events: a small level built with the mouse, tried, saved
 // with Ctrl+S under a typed name, found again after a reload and completed;
-// its level link opens it in a fresh browser; "Level laden" takes a file;
-// damaged, oversized and over-inflating links only say so on the page. It
+// its level link opens it in a fresh browser; "Level laden" takes a file and
+// "Level speichern" downloads the same bytes; damaged, oversized and over-inflating links only say so on the page. It
 // waits by what the page shows (Module.zkGame()), never by the clock.
 // usage: node editor_test.mjs WEB_BIN OUT_DIR
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
@@ -50,12 +50,15 @@ const onScreen = (page, screen, extra = 'true') =>
   page.until(`Module.zkGame().screen === ${screen} && ${extra}`, kLong, `screen ${screen} (${extra})`);
 
 // The page loaded (again, when url is null), the canvas at the game's own
-// 800 x 600. The old page is marked, so that its frames do not count.
-async function open(page, url) {
+// 800 x 600. The old page is marked, so that its frames do not count. When
+// ready is given, the page is sized once it holds (a message on the page
+// changes the header's height).
+async function open(page, url, ready = 'true') {
   await page.evaluate('window.zkLeft = true').catch(() => {});
   await (url ? page.navigate(url) : page.reload());
   await page.until("!window.zkLeft && typeof Module === 'object' && typeof Module.zkGame === 'function' && " +
     'Module.zkGame().frames > 0', kLong, 'the first frame');
+  await page.until(ready, kLong, ready);
   await page.size(1000, 900);
   const header = await page.evaluate("document.querySelector('header').offsetHeight");
   await page.size(1000, 600 + header);
@@ -153,7 +156,7 @@ async function sharing(url, link) {
   const page = await browser.page();
   const folder = mkdtempSync(join(tmpdir(), 'zk-editor-test-'));
   try {
-    await open(page, link);
+    await open(page, link, "document.getElementById('notice').textContent !== ''");
     await onScreen(page, kList, "Module.zkGame().name === 'netz'");
     check(true, 'the link opens the level in the list');
     await page.shot(`${out}/link.png`, '#canvas');
@@ -167,6 +170,14 @@ async function sharing(url, link) {
     await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
     await page.until("Module.zkGame().screen === 2 && Module.zkGame().name === 'Vom Rechner'", kLong, 'the loaded level');
     check(true, '"Level laden" shows the file\'s level in the list');
+
+    // "Level speichern" downloads the level on show under its name.
+    const downloads = join(folder, 'downloads');
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.evaluate("document.getElementById('save').click()");
+    const saved = join(downloads, 'Vom Rechner.mvq');
+    for (let i = 0; i < 2400 && !existsSync(saved); ++i) await framesPass(page, 1);
+    check(existsSync(saved) && readFileSync(saved).equals(level), '"Level speichern" downloads the level\'s bytes');
 
     const notice = () => page.evaluate("({text: document.getElementById('notice').textContent, bad: document.getElementById('notice').className === 'bad'})");
     const huge = Buffer.alloc(70000, 5);
