@@ -11,12 +11,15 @@
 #include "app/editor/editor.h"
 #include "app/fixed_keys.h"
 #include "app/game_screen.h"
+#include "app/ghost.h"
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/menu.h"
 #include "app/player_files.h"
+#include "app/runs.h"
 #include "app/settings.h"
 #include "app/sound.h"
+#include "app/watch.h"
 #include "platform/audio.h"
 #include "platform/audio/driver.h"
 #include "platform/platform.h"
@@ -41,7 +44,7 @@ void ResetGlobals() {
   State = 0;
   Timer.reset();
   Ticks = 0;
-  HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = 0;
+  HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = HitGhost = HitWatch = 0;
   DownRed = DownBlue = DownBonus = 0;
   KeyCapture = 0;
 }
@@ -56,6 +59,9 @@ void ResetProgramState() {
   Ga::Reset();
   Ed::Reset();
   FixedKeys::Reset();
+  Watch::Reset();
+  Ghost::Reset();
+  Runs::Reset();
   Mn::Reset();
   Bg::Reset();
   InstalledData = false;
@@ -100,6 +106,7 @@ void A::Start() {
   // Settings before sound: the audio set-up applies the volumes they hold.
   Mn::Ld();
   Se::Ld();
+  Ghost::Ld();
   Bg::Ld();
   // The music decodes once the first frame is on screen (A::Frame), not
   // while the processor still has that frame to draw.
@@ -138,7 +145,11 @@ void A::Frame() {
     HitUp = KeyHitCount(kKeyUp);
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
+    // The fixed keys first: in the screens that read them they take the
+    // presses of their letters (the editor's R and G) before anything else.
     FixedKeys::Sample(std::abs(State));
+    HitGhost = KeyHitCount(kKeyG);
+    HitWatch = KeyHitCount(kKeyR) + KeyHitCount(kPadY);
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

@@ -3,9 +3,12 @@
 
 #include <utility>
 
+#include "app/ghost.h"
 #include "app/globals.h"
 #include "app/level_list.h"
+#include "app/runs.h"
 #include "app/sound.h"
+#include "app/watch.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
 #include "world/time_text.h"
@@ -14,10 +17,16 @@ namespace zk {
 namespace {
 
 void Input() {
+  if (HitGhost) Ghost::Toggle();
   if (HitEsc) {
     State = Ga::BackState;
     Ga::CurLvl->RS(TB::kIdle);
     Sd::P(kFxBack);
+  }
+  // A watched run plays its own frames; nothing of it is stored.
+  if (Watch::Active()) {
+    Watch::Frame();
+    return;
   }
   // Enter answers the phase the frame began in: an attempt that ends in
   // this frame's step waits for the next press.
@@ -34,7 +43,8 @@ void Input() {
       State = Ga::BackState;
       return;
     }
-    Le::Record(Ga::RunTime);
+    // The run follows best.dat, and only when its time is the one kept.
+    if (Le::Record(Ga::RunTime) && !Ga::Recorder.full()) Runs::Save(*Ga::CurLvl, Ga::Recorder.frames(), Ga::RunTime);
     // After the last level: back to the list, which shows the first level.
     if (!Le::Next()) State = -kLevelList;
   }
@@ -42,6 +52,7 @@ void Input() {
 
 void Draw() {
   const TL& level = *Ga::CurLvl;
+  Ghost::Dr(level, Ga::RunTime);  // under everything the level draws
   level.Dr();
   if (Phase == kPhaseFailed) Panel(u"Enter drücken, um Level neu zu starten", u"");
   if (Phase == kPhaseCompleted) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
@@ -53,11 +64,17 @@ void Draw() {
   // Green only when an existing best time is beaten.
   if (Phase == kPhaseCompleted && Ga::RunTime < level.bt) SetCol(kBeatenColour, 1, 1);
   Font->D(u"Zeit: " + Ga::TS(Ga::RunTime), 20, 70, 0, 1);
+  Watch::Dr();
 }
 
 }  // namespace
 
-int Ga::Re() { return Run.Re(); }
+int Ga::Re() {
+  Run.Re();
+  Recorder.Start();
+  Ghost::Prepare(*CurLvl);
+  return 0;
+}
 
 int Ga::Play(std::shared_ptr<TL> level, int back) {
   CurLvl = std::move(level);
@@ -76,7 +93,12 @@ int Ga::Do() {
   return 0;
 }
 
-int Ga::Frame(int ticks, int red, int blue, int bonus) { return Run.Frame(ticks, red, blue, bonus); }
+int Ga::Frame(int ticks, int red, int blue, int bonus) {
+  const int before = Phase;
+  Run.Frame(ticks, red, blue, bonus);
+  Recorder.Frame(before, Phase, ticks, red, blue, bonus);
+  return Phase;
+}
 
 Str Ga::TS(int ticks) { return TimeText(ticks); }
 
@@ -86,6 +108,7 @@ void Ga::Reset() {
   BackState = 0;
   Trial = false;
   Feed = nullptr;
+  Recorder = RunRecorder{};
 }
 
 }  // namespace zk

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/run_recorder.h"
 #include "base/str.h"
 #include "world/attempt.h"
 #include "world/level_step.h"
@@ -13,14 +14,15 @@ namespace zk {
 
 class Ga {
  public:
-  static int Re();            // prepares a new attempt on CurLvl
+  // Prepares a new attempt on CurLvl, its recording and its ghost.
+  static int Re();
   // Opens the screen's attempt on level: CurLvl = level, then Re; Escape
   // leaves the game to screen back. How the level list starts a level.
   static int Play(std::shared_ptr<TL> level, int back);
   static int Do();            // one frame of the game
   // One frame of the screen's attempt from the frame's input (Attempt::Frame
-  // on Run): its timer ticks (0-10) and the three game keys held (0/1).
-  // Returns Phase after the frame; Enter is Do's.
+  // on Run): its timer ticks (0-10) and the three game keys held (0/1),
+  // which Recorder keeps. Returns Phase after the frame; Enter is Do's.
   static int Frame(int ticks, int red, int blue, int bonus);
   static Str TS(int ticks);   // a time in ticks as seconds with two decimals
   static void Reset();
@@ -38,6 +40,7 @@ class Ga {
   // Plays a recorded input instead of the keys when set: it gets the frame's
   // ticks and keys and may change them. Play clears it.
   static inline void (*Feed)(int& ticks, int& red, int& blue, int& bonus) = nullptr;
+  static inline RunRecorder Recorder;                     // the frames of the attempt on Run
 };
 
 // The game screen's attempt phase (kPhaseWaiting ... kPhaseCompleted) and

@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "app/player_files.h"
 #include "app/sound.h"
+#include "app/watch.h"
 #include "text/draw_helpers.h"
 #include "base/file.h"
 #include "text/font.h"
@@ -44,6 +45,38 @@ std::string Shown(const Str& n) {
     }
   }
   return out;
+}
+
+// The better of two best times: any time beats none (0), a lower one a
+// higher one.
+int Better(int a, int b) {
+  if (a <= 0) return std::max(b, 0);
+  if (b <= 0) return a;
+  return std::min(a, b);
+}
+
+// A line of best.dat: the name before the last " > " (a name may hold the
+// separator, the number never does) and the time behind it; a time of 0 or
+// less could never be beaten: it is none.
+struct BestLine {
+  Str line, name;
+  int time;
+};
+BestLine ParseBestLine(const Str& line) {
+  const std::size_t found = line.rfind(u" > ");
+  const int at = found == Str::npos ? -1 : static_cast<int>(found);
+  return {line, Slice(line, 0, at), std::max(0, StrToInt(Slice(line, at + 3, static_cast<int>(line.size()))))};
+}
+
+// The lines of best.dat as the file holds them now; none when it cannot be
+// opened.
+std::optional<std::vector<BestLine>> ReadBestLines() {
+  std::unique_ptr<Stream> file = OpenPlayerFile(BestTimesFile());
+  if (!file) return std::nullopt;
+  std::vector<BestLine> lines;
+  while (!file->Eof()) lines.push_back(ParseBestLine(file->ReadLine()));
+  file->Close();
+  return lines;
 }
 
 }  // namespace
@@ -80,25 +113,17 @@ int Le::LdB() {
   Unlisted.clear();
   std::vector<std::optional<Str>> stored;
   for (const auto& level : Levels) stored.push_back(StoredName(level->n));
-  if (std::unique_ptr<Stream> file = OpenPlayerFile(BestTimesFile())) {
-    while (!file->Eof()) {
-      const Str line = file->ReadLine();
-      // The last " > ": a name may hold the separator, the number never does.
-      const std::size_t found = line.rfind(u" > ");
-      const int at = found == Str::npos ? -1 : static_cast<int>(found);
-      const Str name = Slice(line, 0, at);
-      // A time of 0 or less could never be beaten: it is none.
-      const int time = std::max(0, StrToInt(Slice(line, at + 3, static_cast<int>(line.size()))));
+  if (const auto lines = ReadBestLines()) {
+    for (const BestLine& line : *lines) {
       bool listed = false;
       for (std::size_t i = 0; i < Levels.size(); ++i) {
-        if (stored[i] && *stored[i] == name) {
-          Levels[i]->bt = time;
+        if (stored[i] && *stored[i] == line.name) {
+          Levels[i]->bt = line.time;
           listed = true;
         }
       }
-      if (!listed) Unlisted.push_back(line);
+      if (!listed) Unlisted.push_back(line.line);
     }
-    file->Close();
   }
   for (std::size_t i = 0; i < Levels.size(); ++i) {
     const auto kept = Unsaved.find(Levels[i]->n);
@@ -108,6 +133,27 @@ int Le::LdB() {
 }
 
 int Le::SvB() {
+  SaveBest();
+  return 0;
+}
+
+bool Le::SaveBest() {
+  // Another copy of the game may have saved since this one read the file:
+  // every name keeps the better of the two times, and the list shows it.
+  if (const auto now = ReadBestLines()) {
+    Unlisted.clear();
+    for (const BestLine& line : *now) {
+      if (forget_ && StoredName(*forget_) == line.name) continue;
+      bool listed = false;
+      for (const auto& level : Levels) {
+        if (StoredName(level->n) == line.name) {
+          level->bt = Better(level->bt, line.time);
+          listed = true;
+        }
+      }
+      if (!listed) Unlisted.push_back(line.line);
+    }
+  }
   std::vector<Str> lines;
   for (const auto& level : Levels) {
     if (StoredName(level->n)) {
@@ -124,8 +170,20 @@ int Le::SvB() {
                  Shown(level->n).c_str());
   }
   lines.insert(lines.end(), Unlisted.begin(), Unlisted.end());
-  SavePlayerFile(BestTimesFile(), lines);
-  return 0;
+  return SavePlayerFile(BestTimesFile(), lines);
+}
+
+void Le::Forget(const Str& name) {
+  for (const auto& level : Levels) {
+    if (level->n == name) level->bt = 0;
+  }
+  const std::optional<Str> stored = StoredName(name);
+  const auto named = [&stored](const Str& line) { return stored && ParseBestLine(line).name == *stored; };
+  Unlisted.erase(std::remove_if(Unlisted.begin(), Unlisted.end(), named), Unlisted.end());
+  Unsaved.erase(name);
+  forget_ = &name;
+  SaveBest();
+  forget_ = nullptr;
 }
 
 int Le::Do() {
@@ -145,12 +203,16 @@ int Le::Do() {
       // The game runs in this same frame, waiting for its first key.
       State = kGame;
       Sd::P(kFxAccept);
+    } else if (HitWatch && Watch::Start(LvlSel)) {
+      State = kGame;
+      Sd::P(kFxAccept);
     }
     const TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
     level.Dr();
     SetColor(kInfoColour.r, kInfoColour.g, kInfoColour.b);
     Font->D(level.n, 400, 30, 2, 1);
     Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
+    Watch::Hint(LvlSel);
   }
   if (HitEsc && !editor) {
     State = kMainMenu;
@@ -180,7 +242,8 @@ int Le::Record(int ticks) {
   TL& level = *Levels[static_cast<std::size_t>(LvlSel)];
   if (ticks < level.bt || level.bt == 0) {
     level.bt = ticks;
-    SvB();
+    // Kept when the file now holds ticks: another copy may hold a better one.
+    return SaveBest() && StoredName(level.n) && level.bt == ticks ? 1 : 0;
   }
   return 0;
 }

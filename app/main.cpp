@@ -1,6 +1,7 @@
 // The game's entry: the data folder as working directory, the real backend,
 // and the two ways the program ends early (the stream-read error and an exit
-// chosen in the main menu).
+// chosen in the main menu). Errors that end it are also shown in a message
+// box on Windows (SayFatal).
 #include <cstdio>
 #include <cstring>
 
@@ -8,18 +9,18 @@
 #include "app/player_files.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "base/file.h"
+#include "base/os.h"
 
 int main() {
   // The game reads its files relative to its data folder: its own folder, or
   // ../share/zugkraft beside it when installed.
   const zk::DataFolder data = zk::EnterDataFolder();
   if (data.path.empty()) {
-    std::fprintf(stderr, "Zugkraft: no data folder: no gfx/ in %s\n", zk::LookedIn(data).c_str());
+    zk::SayFatal("Zugkraft: no data folder: no gfx/ in " + zk::LookedIn(data));
     return 1;
   }
   if (data.error != 0) {
-    std::fprintf(stderr, "Zugkraft: cannot enter the data folder %s: %s\n", data.path.c_str(),
-                 std::strerror(data.error));
+    zk::SayFatal("Zugkraft: cannot enter the data folder " + data.path + ": " + std::strerror(data.error));
     return 1;
   }
   // An installed tree's data is shared: the player's files go elsewhere.
@@ -28,7 +29,7 @@ int main() {
     zk::SdlBackend backend;
     return zk::ProgramInit();
   } catch (const zk::StreamReadError& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    zk::SayFatal(e.what());
     return -1;
   } catch (const zk::ProgramExit& e) {
     return e.code;

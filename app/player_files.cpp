@@ -1,10 +1,6 @@
-// The player's files beside the program or in the XDG folders, and the two
-// level folders merged into one list.
+// The player's files beside the program, in the XDG folders or (Windows) in
+// %APPDATA%\Zugkraft, and the two level folders merged into one list.
 #include "app/player_files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,14 +8,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
 
 namespace zk {
 namespace {
 
+#ifdef _WIN32
+// Windows keeps a program's settings and data together in its roaming folder.
+constexpr const char* kConfigHome = "APPDATA";
+constexpr const char* kDataHome = "APPDATA";
+#else
 constexpr const char* kConfigHome = "XDG_CONFIG_HOME";
 constexpr const char* kDataHome = "XDG_DATA_HOME";
+#endif
 
 // The value when it is an absolute path, without trailing slashes ("/" for
 // the root itself); "" otherwise.
@@ -35,31 +38,42 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A file the player may own: in a portable data folder, else below the XDG
-// base folder of variable (default HOME/fallback).
-PlayerFile Locate(const std::string& shipped, const char* variable, const char* fallback) {
-  if (PortableDataFolder()) return {shipped, shipped, variable};
+// The folder of the player's files of one kind, for an installed game: the
+// XDG base folder of variable (default HOME/fallback) with zugkraft/ below
+// it; on Windows one folder for all of them, %APPDATA%/Zugkraft. "" when
+// there is none.
+std::string PlayerFolder(const char* variable, const char* fallback) {
+#ifdef _WIN32
+  (void)variable, (void)fallback;
+  const std::string base = AppDataFolder();
+  return base.empty() ? "" : Join(base, "Zugkraft");
+#else
   const std::string base = XdgBase(variable, fallback);
-  return {shipped, base.empty() ? "" : Join(base, "zugkraft/" + shipped), variable};
+  return base.empty() ? "" : Join(base, "zugkraft");
+#endif
 }
 
-// Makes every missing folder on the way to the absolute path's file, each
-// with mode 0700, as the XDG base directories ask (a fresh account may have
-// no ~/.local yet).
+// A file the player may own: in a portable data folder, else in the
+// player's folder of its kind.
+PlayerFile Locate(const std::string& shipped, const char* variable, const char* fallback) {
+  if (PortableDataFolder()) return {shipped, shipped, variable, false};
+  const std::string folder = PlayerFolder(variable, fallback);
+  return {shipped, folder.empty() ? "" : Join(folder, shipped), variable, true};
+}
+
+// Makes every missing folder on the way to the path's file, each with mode
+// 0700, as the XDG base directories ask (a fresh account may have no
+// ~/.local yet).
 bool MakeFolders(const std::string& path) {
-  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
-    if (mkdir(path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return false;
+  for (std::size_t at = path.find('/', RootLength(path)); at != std::string::npos; at = path.find('/', at + 1)) {
+    if (!MakeFolderOs(path.substr(0, at))) return false;
   }
   return true;
 }
 
 }  // namespace
 
-bool DataFolderWritable() {
-  struct stat st {};
-  if (stat(".", &st) != 0 || (st.st_mode & 0222) == 0) return false;
-  return faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0;
-}
+bool DataFolderWritable() { return FolderWritableOs("."); }
 
 bool PortableDataFolder() { return !InstalledData && DataFolderWritable(); }
 
@@ -75,6 +89,21 @@ PlayerFile BestTimesFile() { return Locate("lvl/best.dat", kDataHome, ".local/sh
 
 PlayerFile DisplayFile() { return Locate("fullscreen.dat", kConfigHome, ".config"); }
 
+PlayerFile GhostFile() { return Locate("ghost.dat", kConfigHome, ".config"); }
+
+std::string RunsFolder() {
+  if (PortableDataFolder()) return "runs";
+  const std::string folder = PlayerFolder(kDataHome, ".local/share");
+  return folder.empty() ? "" : Join(folder, "runs");
+}
+
+PlayerFile RunFile(std::string_view name) {
+  const std::string file = std::string(name) + ".run";
+  const std::string folder = RunsFolder();
+  // The runs folder is the player's own wherever it is.
+  return {"runs/" + file, folder.empty() ? "" : Join(folder, file), kDataHome, true};
+}
+
 std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
   if (!file.own.empty()) {
     if (std::unique_ptr<Stream> own = Stream::OpenReadOs(file.own)) return own;
@@ -84,6 +113,12 @@ std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file) {
 }
 
 bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
+  std::string bytes;
+  for (const Str& line : lines) bytes += ToBytes(line) + "\r\n";
+  return SavePlayerBytes(file, bytes);
+}
+
+bool SavePlayerBytes(const PlayerFile& file, std::string_view bytes) {
   if (file.own.empty()) {
     std::fprintf(stderr,
                  "Zugkraft: cannot save %s: neither HOME nor %s names an absolute folder for the "
@@ -91,18 +126,22 @@ bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines) {
                  file.shipped.c_str(), file.variable);
     return false;
   }
-  // Only the XDG folders are made: a data folder keeps the folders it has.
-  if (file.own != file.shipped && !MakeFolders(file.own)) {
+  // Only the XDG folders and the player's own are made: a data folder keeps
+  // the folders it has.
+  if (file.make_folders && !MakeFolders(file.own)) {
     SayNotSaved(file.own, {"making its folder", errno});
     return false;
   }
-  return SaveLinesOs(file.own, lines);
+  SaveFailure why;
+  if (SaveFile(file.own, bytes, 0644, &why)) return true;
+  SayNotSaved(file.own, why);
+  return false;
 }
 
 std::string PlayerLevelFolder() {
   if (PortableDataFolder()) return {};
-  const std::string base = XdgBase(kDataHome, ".local/share");
-  return base.empty() ? "" : Join(base, "zugkraft/lvl");
+  const std::string folder = PlayerFolder(kDataHome, ".local/share");
+  return folder.empty() ? "" : Join(folder, "lvl");
 }
 
 std::vector<LevelFile> LevelFiles() {

@@ -1,9 +1,10 @@
-// Where the player's own files are: settings.dat, lvl/best.dat and the levels
-// the player adds. A data folder the game can write (the build tree, a
+// Where the player's own files are: settings.dat, lvl/best.dat, the levels
+// the player adds and the runs of the best times (runs/). A data folder the game can write (the build tree, a
 // portable folder) keeps all of them; a read-only one, or an installed tree's,
-// leaves them to the player's XDG folders. Worked out anew at every load and
-// save from the working directory (the data folder) and the environment.
-// Depends on text/ (streams, the atomic save) and POSIX.
+// leaves them to the player's XDG folders (on Windows to one folder,
+// %APPDATA%\Zugkraft). Worked out anew at every load and save from the
+// working directory (the data folder) and the environment. Depends on base/
+// (streams, the atomic save, the OS calls of os.h).
 #pragma once
 
 #include <memory>
@@ -41,10 +42,22 @@ struct PlayerFile {
   std::string own;       // the player's copy, read first and saved: shipped itself in a writable
                          // data folder; "" when there is no folder for it
   const char* variable;  // the XDG variable of own's folder, for the message when own is ""
+  // A save makes own's missing folders (mode 0700): the XDG folders, and a
+  // folder of the player's own such as runs/ in the data folder too.
+  bool make_folders = false;
 };
 PlayerFile SettingsFile();   // settings.dat, or $XDG_CONFIG_HOME/zugkraft/settings.dat
 PlayerFile BestTimesFile();  // lvl/best.dat, or $XDG_DATA_HOME/zugkraft/lvl/best.dat
 PlayerFile DisplayFile();    // fullscreen.dat, or $XDG_CONFIG_HOME/zugkraft/fullscreen.dat
+PlayerFile GhostFile();      // ghost.dat, or $XDG_CONFIG_HOME/zugkraft/ghost.dat
+
+// The folder of the runs that made the best times: runs/ beside settings.dat
+// in a portable data folder, else $XDG_DATA_HOME/zugkraft/runs; "" without
+// an XDG folder. Not made until a run is saved.
+std::string RunsFolder();
+// The run of a level, named by its level file's name without folder and
+// extension, in the OS's bytes as the listing gave them (name), plus ".run".
+PlayerFile RunFile(std::string_view name);
 
 // The player's copy when it can be opened, else the data folder's: until the
 // player changes something nothing is copied. nullptr when neither opens.
@@ -54,6 +67,9 @@ std::unique_ptr<Stream> OpenPlayerFile(const PlayerFile& file);
 // done, one line on standard error says why, the old file stays and the
 // result is false; a save never goes to another place instead.
 bool SavePlayerFile(const PlayerFile& file, const std::vector<Str>& lines);
+// SavePlayerFile of bytes as they are (a run's text, lines ended by LF). Every
+// save of a player's file goes through here.
+bool SavePlayerBytes(const PlayerFile& file, std::string_view bytes);
 
 // The player's own level folder, $XDG_DATA_HOME/zugkraft/lvl; "" for a
 // portable data folder and without an XDG folder.

@@ -1,17 +1,21 @@
 // Path conversion and stripping, file type and directory listing over POSIX
-// stat/opendir, and finding the data folder. Paths go to the OS as UTF-8;
-// names from the OS are decoded from UTF-8, with single Latin-1 codes for
-// bytes that are no valid UTF-8.
+// stat/opendir (FindFirstFileW on Windows), and finding the data folder.
+// Paths go to the OS as UTF-8; names from the OS are decoded from UTF-8, with
+// single Latin-1 codes for bytes that are no valid UTF-8.
 #include "base/paths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "base/os.h"
 
 // The data folder of an installed copy, relative to the program's folder;
 // the build works it out from its install layout.
@@ -68,12 +72,7 @@ Str StripAllOs(std::string_view os_path) {
 
 int FileType(const Str& path) {
   const auto os = OsPath(path);
-  if (!os) return 0;
-  struct stat st;
-  if (::stat(os->c_str(), &st) != 0) return 0;
-  if (S_ISREG(st.st_mode)) return 1;
-  if (S_ISDIR(st.st_mode)) return 2;
-  return 0;
+  return os ? FileTypeOs(*os) : 0;
 }
 
 std::vector<std::string> ListDirOs(const Str& path) {
@@ -83,6 +82,18 @@ std::vector<std::string> ListDirOs(const Str& path) {
 
 std::vector<std::string> ListDirOsPath(const std::string& os_path) {
   std::vector<std::string> names;
+#ifdef _WIN32
+  // Windows names its entries in UTF-16; they come back in UTF-8.
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = FindFirstFileW(WideFromUtf8(os_path + (os_path.empty() ? "*" : "/*")).c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    names.push_back(Utf8FromWide(name));
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+#else
   DIR* dir = ::opendir(os_path.c_str());
   if (dir == nullptr) return names;
   while (const dirent* entry = ::readdir(dir)) {
@@ -91,6 +102,7 @@ std::vector<std::string> ListDirOsPath(const std::string& os_path) {
     names.emplace_back(name);
   }
   ::closedir(dir);
+#endif
   // std::string compares its chars as unsigned, so this is byte order (0xFC
   // sorts after 'z'), which for UTF-8 is the order of the codes.
   std::sort(names.begin(), names.end());
@@ -106,14 +118,17 @@ std::vector<Str> ListDir(const Str& path) {
 DataFolder FindDataFolder(const std::string& program_folder, std::string_view installed_relative) {
   DataFolder data;
   if (program_folder.empty()) return data;
-  const std::filesystem::path own(program_folder);
-  for (const std::filesystem::path& folder : {own, (own / installed_relative).lexically_normal()}) {
-    std::string candidate = folder.string();
+  // The paths are UTF-8 also where the system's narrow strings are not
+  // (Windows), so they go through char8_t.
+  const auto u8 = [](std::string_view s) { return std::u8string(s.begin(), s.end()); };
+  const std::filesystem::path own(u8(program_folder));
+  for (const std::filesystem::path& folder : {own, (own / u8(installed_relative)).lexically_normal()}) {
+    const std::u8string name = folder.generic_u8string();
+    std::string candidate(name.begin(), name.end());
     // lexically_normal keeps a trailing "/" of ".." steps; the messages read better without.
-    if (candidate.size() > 1 && candidate.back() == '/') candidate.pop_back();
+    if (candidate.size() > RootLength(candidate) && candidate.back() == '/') candidate.pop_back();
     data.looked.push_back(candidate);
-    struct stat st;
-    if (::stat((candidate + "/gfx").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (FileTypeOs(candidate + "/gfx") == 2) {
       data.path = candidate;
       data.installed = data.looked.size() > 1;
       break;
@@ -122,20 +137,11 @@ DataFolder FindDataFolder(const std::string& program_folder, std::string_view in
   return data;
 }
 
-std::string ProgramFolder() {
-  char buf[4096];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string folder(buf, static_cast<std::size_t>(n));
-  const std::size_t slash = folder.rfind('/');
-  if (slash == std::string::npos) return {};
-  folder.resize(slash == 0 ? 1 : slash);
-  return folder;
-}
+std::string ProgramFolder() { return ProgramFileFolder(); }
 
 DataFolder EnterDataFolder() {
   DataFolder data = FindDataFolder(ProgramFolder(), ZK_INSTALLED_DATA);
-  if (!data.path.empty() && chdir(data.path.c_str()) != 0) data.error = errno;
+  if (!data.path.empty()) data.error = EnterFolderOs(data.path);
   return data;
 }
 

@@ -1,7 +1,7 @@
 // Paths of the game's files: conversion to the OS form, cutting off the
 // directory and extension, asking what is at a path, listing a directory,
-// finding the game's data folder. File names on the OS side are UTF-8. Depends on base/str.h and POSIX
-// (stat, opendir).
+// finding the game's data folder. File names on the OS side are UTF-8 (wide
+// only inside base/os.h, on Windows). Depends on base/str.h and base/os.h.
 #pragma once
 
 #include <optional>

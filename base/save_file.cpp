@@ -1,22 +1,27 @@
 // Atomic replacement of a file: temporary file, fsync, rename, fsync of the
 // folder. Where the folder takes no new file, the file is rewritten in place
 // instead; a file that is not writable is never replaced; a device or pipe
-// is written to as it is.
+// is written to as it is. (Windows has its own SaveFile in
+// save_file_windows.cpp; the lines and the message are shared.)
 #include "base/save_file.h"
-
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "base/paths.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/stream.h"
+#endif
 
 namespace zk {
+#ifndef _WIN32
 namespace {
 
 // Notes the failed step with the errno it left; always false.
@@ -185,6 +190,7 @@ bool SaveFile(const std::string& os_path, std::string_view bytes, mode_t new_mod
   }
   return true;
 }
+#endif  // !_WIN32
 
 bool SaveLines(const Str& path, const std::vector<Str>& lines) {
   if (const auto os = OsPath(path)) return SaveLinesOs(*os, lines);

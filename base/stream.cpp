@@ -1,9 +1,8 @@
 // Stream over a POSIX file descriptor: buffered reads bounded by the size at
 // open time, unbuffered writes through WriteAll, StreamReadError on reads past
-// the end. Paths are converted by base/paths.h.
+// the end. Paths are converted by base/paths.h and opened by base/os.h.
 #include "base/stream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "base/os.h"
 #include "base/paths.h"
 
 namespace zk {
@@ -31,24 +31,20 @@ std::unique_ptr<Stream> Stream::OpenRead(const Str& path) {
 }
 
 std::unique_ptr<Stream> Stream::OpenReadOs(const std::string& os_path) {
-  // O_NONBLOCK so that opening a FIFO without a writer does not hang; it is
-  // cleared again below for ordinary blocking reads.
-  const int fd = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenFileOs(os_path, OpenFor::kRead);
   if (fd < 0) return nullptr;
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     return nullptr;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::unique_ptr<Stream>(new Stream(fd, false, static_cast<long long>(st.st_size)));
 }
 
 std::unique_ptr<Stream> Stream::OpenWrite(const Str& path) {
   const auto os = OsPath(path);
   if (!os) return nullptr;
-  const int fd = ::open(os->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = OpenFileOs(*os, OpenFor::kWrite);
   if (fd < 0) return nullptr;
   return std::unique_ptr<Stream>(new Stream(fd, true, 0));
 }

@@ -1,7 +1,8 @@
 // File streams: a file opened as raw bytes for reading or writing, with line,
 // byte and little-endian number reads, line writes, and the stream-read error;
 // the one loop that writes bytes to a file. Depends on base/str.h,
-// base/paths.h and POSIX file descriptors.
+// base/paths.h, base/os.h and POSIX file descriptors (the C runtime's on
+// Windows).
 #pragma once
 
 #include <cstddef>

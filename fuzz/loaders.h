@@ -21,6 +21,7 @@ std::string FontMetrics(std::string_view bytes);  // TF::Ld with bytes as its .d
 std::string KeyNames(std::string_view bytes);     // TK::Ld, a key-name file
 std::string Settings(std::string_view bytes);     // Se::Ld, settings.dat
 std::string BestTimes(std::string_view bytes);    // Le::LdB, lvl/best.dat
+std::string Run(std::string_view bytes);          // ParseRun and Runs::Best, a run file
 std::string LoadText(std::string_view bytes);     // LoadText and DecodeText
 std::string ReadLines(std::string_view bytes);    // Stream::ReadLine and the byte reads
 std::string StrToInt(std::string_view bytes);     // StrToInt on bytes as Latin-1 and as UTF-16

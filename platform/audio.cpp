@@ -28,7 +28,9 @@
 
 #include "platform/audio/driver.h"
 #include "platform/audio/sound_file.h"
+#include "base/os.h"
 #include "base/paths.h"
+#include "base/stream.h"
 #include "base/str.h"
 
 namespace zk {
@@ -385,10 +387,10 @@ void StartBackgroundDecode(const Sound& sound, std::unique_ptr<OggReader> reader
 }
 
 bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<Stream> in = Stream::OpenReadOs(path);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  bytes = in->ReadRest();
+  return true;
 }
 
 }  // namespace
@@ -411,8 +413,10 @@ Sound TSound::Load(const std::u16string& path, int flags) {
   if (!native) return nullptr;
   char magic[4] = {};
   {
-    std::ifstream in(*native, std::ios::binary);
-    if (!in || !in.read(magic, 4)) return nullptr;
+    std::FILE* in = FopenOs(*native, "rb");
+    const bool read = in && std::fread(magic, 1, 4, in) == 4;
+    if (in) std::fclose(in);
+    if (!read) return nullptr;
   }
   if (std::string_view(magic, 4) == "RIFF") {
     std::string bytes;

@@ -22,6 +22,7 @@
 
 #include "platform/backend.h"
 #include "platform/image_decode.h"
+#include "base/os.h"
 #include "base/paths.h"
 
 namespace zk {
@@ -107,7 +108,7 @@ bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint
 // any pixel memory is taken.
 bool DecodePng(const std::u16string& path, int& w, int& h, std::vector<std::uint8_t>& rgba) {
   const std::optional<std::string> native = OsPath(path);
-  FILE* file = native ? std::fopen(native->c_str(), "rb") : nullptr;
+  FILE* file = native ? FopenOs(*native, "rb") : nullptr;
   if (!file) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

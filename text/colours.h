@@ -24,6 +24,8 @@ inline constexpr Rgb kGoalReached{64, 255, 64};
 inline constexpr Rgb kBallIdle{160, 160, 160};
 inline constexpr Rgb kBallInPlay{255, 255, 255};
 inline constexpr Rgb kBallCrashed{204, 0, 0};
+// The ghost of the best run, added to the picture as light.
+inline constexpr Rgb kGhost{110, 160, 255};
 // Masses by state: not yet available (dim), available, powered.
 inline constexpr Rgb kRedMass[3] = {{144, 120, 120}, {255, 64, 64}, {255, 255, 128}};
 inline constexpr Rgb kBlueMass[3] = {{120, 128, 144}, {64, 128, 255}, {255, 255, 128}};

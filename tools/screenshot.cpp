@@ -1,7 +1,8 @@
 // zk-screenshot: saves the contents of an X window as a PNG, for the
 // end-to-end tests and the README's pictures. Finds the window by its title
-// (default "Zugkraft"), or takes the whole screen with --root.
-//   zk-screenshot OUT.png [TITLE | --root]
+// (default "Zugkraft"), or takes the whole screen with --root; --client takes
+// the window's client area (its largest child: Wine draws a frame around it).
+//   zk-screenshot OUT.png [TITLE | --root | --client [TITLE]]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -31,6 +32,25 @@ Window FindWindow(Display* display, Window at, const char* title) {
   return found;
 }
 
+// The largest child of a window: the client area of a window whose frame
+// its program draws itself (Wine without a window manager); the window
+// itself when it has no child.
+Window LargestChild(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
+  Window best = window;
+  long best_area = 0;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+    const long area = static_cast<long>(a.width) * a.height;
+    if (area > best_area) best = children[i], best_area = area;
+  }
+  if (children) XFree(children);
+  return best;
+}
+
 int Shift(unsigned long mask) {
   int shift = 0;
   while (mask && !(mask & 1)) {
@@ -43,8 +63,10 @@ int Shift(unsigned long mask) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: zk-screenshot OUT.png [TITLE | --root]\n");
+  // --client: the window's client area without the frame that Wine draws.
+  const bool client = argc >= 3 && std::strcmp(argv[2], "--client") == 0;
+  if (argc < 2 || argc > 3 + (client ? 1 : 0)) {
+    std::fprintf(stderr, "usage: zk-screenshot OUT.png [TITLE | --root | --client [TITLE]]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -52,7 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zk-screenshot: cannot open the display\n");
     return 1;
   }
-  const char* title = argc == 3 ? argv[2] : "Zugkraft";
+  const char* title = client ? (argc == 4 ? argv[3] : "Zugkraft") : argc == 3 ? argv[2] : "Zugkraft";
   Window window = DefaultRootWindow(display);
   if (std::strcmp(title, "--root") != 0) window = FindWindow(display, window, title);
   if (!window) {
@@ -60,6 +82,7 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     return 1;
   }
+  if (client) window = LargestChild(display, window);
   XWindowAttributes attributes;
   XGetWindowAttributes(display, window, &attributes);
   XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),

@@ -26,6 +26,10 @@ struct Step {
   void Play(int index) const {
     if (effects) effects(index);
   }
+  // Called after every tick with the ball's position then; none calls
+  // nothing. It only looks: a ghost's replay keeps the positions of a run.
+  void (*ticked)(void* context, double x, double y) = nullptr;
+  void* tickContext = nullptr;
 };
 
 class Attempt {

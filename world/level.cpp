@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "text/draw_helpers.h"
+#include "base/crc32.h"
 #include "base/file.h"
 #include "world/level_file.h"
 
@@ -14,7 +15,8 @@ namespace {
 using namespace level_file;
 
 // The level in an opened file, named name; shown names the file in the
-// message about a file cut short.
+// message about a file cut short, and is the level's source path with the
+// CRC-32 and size of the bytes read.
 std::unique_ptr<TL> Read(std::unique_ptr<Stream> file, const Str& name, const std::string& shown) {
   if (!file) return nullptr;
   const std::string bytes = file->ReadRest();
@@ -24,7 +26,9 @@ std::unique_ptr<TL> Read(std::unique_ptr<Stream> file, const Str& name, const st
     if (decoded.fault != Fault::kMagic) std::fprintf(stderr, "Zugkraft: %s is cut short and is not a level\n", shown.c_str());
     return nullptr;
   }
-  return TL::FromRecords(*decoded.records, name);
+  std::unique_ptr<TL> level = TL::FromRecords(*decoded.records, name);
+  level->src = {shown, Crc32(bytes), static_cast<long long>(bytes.size())};
+  return level;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // in level.cpp. Starting an attempt and the level step: level_step.h.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ namespace zk {
 
 struct Step;  // the step's own state (world/attempt.h)
 
+// The file a level was read from. A run names the level it was made on by
+// the file's CRC-32 and size, so that it is never played on another one.
+struct LevelSource {
+  std::string path;       // OS path as opened; "" for a level made in code
+  std::uint32_t crc = 0;  // CRC-32 of the file's bytes (base/crc32.h)
+  long long size = -1;    // the file's size in bytes; -1 when not read from one
+};
+
 class TL {
  public:
   Str n;                    // name: file name without folder and extension
@@ -29,6 +38,7 @@ class TL {
   int gsr = 0;              // goals reached in this attempt
   std::vector<TM> ms;       // masses, file order
   int bt = 0;               // best time in ticks; 0 = none yet
+  LevelSource src;          // the file it was read from (Ld, LdOs)
 
   // The level in the file at path, or none when it is not a level file. A
   // file cut short (under four bytes, or inside a record) is not a level

@@ -87,6 +87,7 @@ int TL::Up(Step& step) {
         }
       }
     }
+    if (step.ticked) step.ticked(step.tickContext, b->px, b->py);
   }
   return ran;
 }

@@ -99,24 +99,6 @@ void EdStore::Relist(const Str& name) {
   }
 }
 
-void EdStore::ForgetBest(const Str& name) {
-  bool changed = false;
-  for (const auto& level : Le::Levels) {
-    if (level->n == name && level->bt != 0) {
-      level->bt = 0;
-      changed = true;
-    }
-  }
-  // A line of best.dat for a level that is not listed now (a deleted one).
-  const Str stored = FromBytes(ToBytes(name));
-  const auto named = [&stored](const Str& line) {
-    const std::size_t at = line.rfind(u" > ");
-    return at != Str::npos && line.substr(0, at) == stored;
-  };
-  const std::size_t before = Le::Unlisted.size();
-  Le::Unlisted.erase(std::remove_if(Le::Unlisted.begin(), Le::Unlisted.end(), named), Le::Unlisted.end());
-  changed = changed || Le::Unlisted.size() != before || Le::Unsaved.erase(name) > 0;
-  if (changed) Le::SvB();
-}
+void EdStore::ForgetBest(const Str& name) { Le::Forget(name); }
 
 }  // namespace zk

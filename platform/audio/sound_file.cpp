@@ -20,6 +20,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/os.h"
+
 namespace zk {
 namespace {
 
@@ -196,7 +198,7 @@ OggReader::~OggReader() {
 }
 
 std::unique_ptr<OggReader> OggReader::Open(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = FopenOs(path, "rb");
   if (!file) return nullptr;
   auto reader = std::unique_ptr<OggReader>(new OggReader());
   const ov_callbacks callbacks = {ReadCb, SeekCb, CloseCb, TellCb};

@@ -4,7 +4,9 @@
 #include "platform/sdl_gl/sdl_audio.h"
 
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +34,9 @@ void Callback(void* mixer, Uint8* stream, int len) {
 // sound card. The game works silently there, so those lines are dropped: the
 // library is loaded here first (SDL loads the same one later) and given a
 // handler that prints nothing.
+#ifdef _WIN32
+void QuietAlsa() {}  // no ALSA on Windows
+#else
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void QuietAlsa() {
@@ -45,6 +50,7 @@ void QuietAlsa() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(QuietAlsaError);
   // The library stays loaded for the rest of the run, with the handler.
 }
+#endif
 
 // An open device; SDL's audio subsystem runs for it alone.
 class SdlOutput : public AudioOutput {

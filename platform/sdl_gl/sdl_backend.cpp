@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/os.h"
 #include "base/str.h"
 #include "platform/sdl_gl/sdl_audio.h"
 
@@ -26,8 +27,10 @@ constexpr char16_t kWindowIcon[] = u"gfx/icon.png";
 // the game's folder, for pads that SDL's own database does not know.
 constexpr char kPadMappings[] = "gamecontrollerdb.txt";
 
+// One line on standard error (and a message box on Windows, where the game
+// has no terminal), then the end.
 [[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "Zugkraft: %s\n", what.c_str());
+  SayFatal("Zugkraft: " + what);
   std::exit(1);
 }
 
@@ -103,6 +106,12 @@ SdlBackend::SdlBackend() {
   // variables when its video starts, so they are set before it does.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 1);
+#ifdef _WIN32
+  // Window sizes in points on Windows' scaled displays (per-monitor DPI
+  // aware, as the program's manifest says): the 800 x 600 window keeps its
+  // size on the screen and draws with every pixel.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Fail(std::string("cannot open the display: ") + SDL_GetError());
   }

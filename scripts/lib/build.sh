@@ -8,6 +8,9 @@
 #   build-fuzz      RelWithDebInfo with clang and the libFuzzer targets (scripts/fuzz)
 #   build-web       Release with Emscripten: the page in build-web/bin/, the
 #                   replay for node, and the web tests (./check, scripts/web)
+#   build-win       Release for 64-bit Windows with mingw-w64 (scripts/windows,
+#                   which sets ZK_WIN_PREFIX): the programs, the zip and the
+#                   installer, and the tests under Wine
 # Scripts build with the tests, benchmarks and asset generators on
 # (ZK_TESTS); ./play configures a new build/ without them (ZK_TESTS=OFF), and
 # a script that needs more than the game and the level tool turns them on
@@ -44,6 +47,9 @@ zk_configure() {
     build-web)
       cc=(emcmake)
       options=(-DCMAKE_BUILD_TYPE=Release -DZK_DESKTOP_BUILD="$zk_root/build") ;;
+    build-win)
+      options=(-DCMAKE_TOOLCHAIN_FILE="${ZK_WIN_PREFIX:?the Windows build needs scripts/windows}/toolchain.cmake"
+        -DCMAKE_BUILD_TYPE=Release -DZK_DESKTOP_BUILD="$zk_root/build") ;;
     *) echo "zk_configure: no build kind for the folder $dir" >&2; return 2 ;;
   esac
   (cd "$zk_root" && zk_cmake "$dir" env "${cc[@]}" cmake -S . -B "$dir" "${options[@]}" "$@" >/dev/null)

@@ -256,6 +256,80 @@ TEST_F(FilesTest, TimesOfNamesNoLineCanHoldLastWhileTheGameRuns) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Le::Levels[static_cast<std::size_t>(i)]->bt, i == 2 ? 12 : 0) << i;
 }
 
+// Two copies of the game on one folder (two windows, or the installed game
+// twice): each reads best.dat when its list is built and saves when it
+// records a time. In any order no stored time gets worse, a copy's list
+// shows what the file held after its save, and a time counts as kept (its
+// run may be saved) only when the file holds it afterwards.
+TEST_F(FilesTest, TwoCopiesOnOneFolderNeverLoseATime) {
+  struct Copy {
+    std::vector<std::shared_ptr<TL>> levels;
+    std::vector<Str> unlisted;
+  };
+  // Steps: "A<" copy A builds its list (back to the menu, "spielen");
+  // "B1=300" copy B completes level 1 (0-based) in 300 ticks; "+" a third
+  // level file appears in lvl/.
+  struct Case {
+    const char* what;
+    std::string before;  // best.dat at the start
+    std::vector<std::string> steps;
+    std::string after;      // best.dat at the end
+    std::vector<int> kept;  // Le::Record's answers, in order
+    std::vector<int> a, b;  // the copies' times at the end
+  };
+  const Case cases[] = {
+      {"each copy its own level", "", {"A<", "B<", "A0=157", "B1=300"},
+       "01 Eins > 157\r\n02 Zwei > 300\r\n", {1, 1}, {157, 0}, {157, 300}},
+      {"a slower time of the same level", "", {"A<", "B<", "A0=157", "B0=200"},
+       "01 Eins > 157\r\n02 Zwei > 0\r\n", {1, 0}, {157, 0}, {157, 0}},
+      {"a faster time of the same level", "", {"A<", "B<", "A0=200", "B0=157"},
+       "01 Eins > 157\r\n02 Zwei > 0\r\n", {1, 1}, {200, 0}, {157, 0}},
+      {"interleaved on both levels", "01 Eins > 400\r\nWeg > 3\r\n",
+       {"A<", "B<", "A0=300", "B1=250", "A1=260", "B0=310", "A0=290"},
+       "01 Eins > 290\r\n02 Zwei > 250\r\nWeg > 3\r\n", {1, 1, 0, 0, 1}, {290, 250}, {300, 250}},
+      {"a copy that read the file later", "", {"A<", "A0=500", "B<", "B0=450", "A0=480"},
+       "01 Eins > 450\r\n02 Zwei > 0\r\n", {1, 1, 0}, {450, 0}, {450, 0}},
+      {"a level the other copy does not list", "", {"A<", "+", "B<", "B2=70", "A0=99"},
+       "01 Eins > 99\r\n02 Zwei > 0\r\n03 Drei > 70\r\n", {1, 1}, {99, 0}, {0, 0, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_.OsPath("lvl"));
+    std::filesystem::create_directories(dir_.OsPath("lvl"));
+    AddLevel("01 Eins", QuickLevel());
+    AddLevel("02 Zwei", QuickLevel());
+    if (!c.before.empty()) dir_.Write("lvl/best.dat", c.before);
+    ResetProgramState();
+    Copy copies[2];
+    std::vector<int> kept;
+    for (const std::string& step : c.steps) {
+      if (step == "+") {
+        AddLevel("03 Drei", QuickLevel());
+        continue;
+      }
+      Copy& copy = copies[step[0] - 'A'];
+      Le::Levels = copy.levels;
+      Le::Unlisted = copy.unlisted;
+      if (step[1] == '<') {
+        Le::Ld();
+        Le::LdB();
+      } else {
+        Le::LvlSel = step[1] - '0';
+        kept.push_back(Le::Record(std::stoi(step.substr(3))));
+      }
+      copy = {Le::Levels, Le::Unlisted};
+    }
+    EXPECT_EQ(dir_.Read("lvl/best.dat"), c.after);
+    EXPECT_EQ(kept, c.kept);
+    const std::vector<int>* want[2] = {&c.a, &c.b};
+    for (int k = 0; k < 2; ++k) {
+      std::vector<int> times;
+      for (const auto& level : copies[k].levels) times.push_back(level->bt);
+      EXPECT_EQ(times, *want[k]) << "copy " << static_cast<char>('A' + k);
+    }
+  }
+}
+
 TEST_F(FilesTest, MissingBestTimesKeepZero) {
   AddLevel("a", QuickLevel());
   Le::Ld();

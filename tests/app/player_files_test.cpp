@@ -225,6 +225,33 @@ TEST_F(PlayerFilesTest, XdgVariablesChooseTheFolders) {
   }
 }
 
+// The runs and the ghost's switch: beside settings.dat in a portable folder
+// (runs/ made by the first run saved), else in the XDG folders; without
+// a folder for them a save says so and writes nothing.
+TEST_F(PlayerFilesTest, RunsAndTheGhostSwitchFindTheirFolders) {
+  EXPECT_EQ(RunsFolder(), "runs");
+  EXPECT_EQ(RunFile("01 K\xC3\xA4" "fig").own, "runs/01 K\xC3\xA4" "fig.run");
+  EXPECT_EQ(GhostFile().own, "ghost.dat");
+  EXPECT_TRUE(SavePlayerBytes(RunFile("a"), "x\n"));
+  EXPECT_EQ(dir_.Read("runs/a.run"), "x\n");
+
+  ReadOnly();
+  EXPECT_EQ(RunsFolder(), Home(".local/share/zugkraft/runs"));
+  EXPECT_EQ(GhostFile().own, Home(".config/zugkraft/ghost.dat"));
+  EXPECT_TRUE(SavePlayerBytes(RunFile("a"), "y\n"));
+  EXPECT_EQ(FilesInHome(), std::vector<std::string>{".local/share/zugkraft/runs/a.run"});
+  EXPECT_EQ(home_.Read(".local/share/zugkraft/runs/a.run"), "y\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(Home(".local/share/zugkraft/runs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  env_.Use(nullptr, nullptr, nullptr);
+  EXPECT_EQ(RunsFolder(), "");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(SavePlayerBytes(RunFile("a"), "z\n"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot save runs/a.run"), std::string::npos);
+}
+
 // The player's levels join the shipped ones in name order; one with the name
 // of a shipped level replaces it, a file that is no level replaces nothing,
 // and best.dat there is no level.

@@ -1,5 +1,5 @@
 // Kills from outside while the game saves: a child process saves the best
-// times and the settings in a loop (save_loop.h), alternating between two
+// times, the settings and a run in a loop (save_loop.h), alternating between two
 // contents, and is killed with SIGKILL at a random moment, a few hundred
 // times. After every
 // kill each file must be exactly one of the two contents, whole, with the
@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/crc32.h"
 #include "tests/faults/save_loop.h"
 
 namespace {
@@ -54,10 +55,19 @@ class ScratchDir {
 };
 
 // The two contents of save_loop.h, as the files must hold them.
-const std::string kBest[2] = {"01 Eins > 0\r\n02 Zwei > 150\r\n03 Drei > 7\r\n",
-                              "01 Eins > 1234\r\n02 Zwei > 99999\r\n03 Drei > 1\r\n"};
+const std::string kBestLines[2] = {"01 Eins > 0\r\n02 Zwei > 150\r\n03 Drei > 7\r\n",
+                                   "04 Vier > 1234\r\n05 F\xfcnf > 99999\r\n06 Sechs > 1\r\n"};
+const std::string kBest[2] = {kBestLines[0] + kBestLines[1], kBestLines[1] + kBestLines[0]};
 const std::string kSettings[2] = {"tasten.txt\r\n6\r\n8\r\n160\r\n161\r\n32\r\n",
                                   "keys-b.txt\r\n10\r\n0\r\n65\r\n66\r\n13\r\n"};
+// The run file names its level by the CRC-32 of kRunLevel's 14 bytes.
+std::string RunText(const char* frame) {
+  char level[64];
+  std::snprintf(level, sizeof level, "# level file: crc32 %08x, 14 bytes\n",
+                static_cast<unsigned>(zk::Crc32(zk::testing::kRunLevel)));
+  return std::string("# 01 Eins: completed in 1 ticks, time 0.01\n") + level + "# ticks red blue bonus\n" + frame + frame;
+}
+const std::string kRun[2] = {RunText("1 1 0 0\n"), RunText("1 0 1 1\n")};
 
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -119,7 +129,7 @@ TEST(KillWhileSaving, FilesAreAlwaysTheOldOrTheNewOneWhole) {
   ScratchDir dir;
 
   int survived = 0, checked = 0;
-  int seen_best[2] = {0, 0}, seen_settings[2] = {0, 0};
+  int seen_best[2] = {0, 0}, seen_settings[2] = {0, 0}, seen_run[2] = {0, 0};
   for (int i = 0; i < kills; ++i) {
     const pid_t pid = StartSaveLoop(dir.dir());
     ASSERT_GT(pid, 0) << "kill " << i;
@@ -131,10 +141,12 @@ TEST(KillWhileSaving, FilesAreAlwaysTheOldOrTheNewOneWhole) {
 
     const int best = Which(dir, "lvl/best.dat", kBest);
     const int settings = Which(dir, "settings.dat", kSettings);
+    const int run = Which(dir, "runs/01 Eins.run", kRun);
     ASSERT_FALSE(HasFailure()) << "after kill " << i << " (seed " << seed << ")";
     ++seen_best[best];
     ++seen_settings[settings];
-    for (const char* name : {"lvl/best.dat", "settings.dat"}) {
+    ++seen_run[run];
+    for (const char* name : {"lvl/best.dat", "settings.dat", "runs/01 Eins.run"}) {
       struct stat st {};
       ASSERT_EQ(stat(dir.OsPath(name).c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, 0644u) << name;
@@ -142,10 +154,12 @@ TEST(KillWhileSaving, FilesAreAlwaysTheOldOrTheNewOneWhole) {
     }
     ++survived;
   }
-  const int leftovers = CountStartingWith(dir.OsPath("lvl"), "best.dat.") + CountStartingWith(dir.dir(), "settings.dat.");
+  const int leftovers = CountStartingWith(dir.OsPath("lvl"), "best.dat.") + CountStartingWith(dir.dir(), "settings.dat.") +
+                        CountStartingWith(dir.OsPath("runs"), "01 Eins.run.");
   std::cout << "kills survived " << survived << ", files checked " << checked << "; best.dat old/new " << seen_best[0]
-            << "/" << seen_best[1] << ", settings.dat " << seen_settings[0] << "/" << seen_settings[1]
-            << "; temporary files left by killed saves " << leftovers << " (seed " << seed << ")\n";
+            << "/" << seen_best[1] << ", settings.dat " << seen_settings[0] << "/" << seen_settings[1] << ", run "
+            << seen_run[0] << "/" << seen_run[1] << "; temporary files left by killed saves " << leftovers << " (seed "
+            << seed << ")\n";
   ::testing::Test::RecordProperty("kills", survived);
   ::testing::Test::RecordProperty("files_checked", checked);
   ::testing::Test::RecordProperty("leftover_temp_files", leftovers);
@@ -157,6 +171,8 @@ TEST(KillWhileSaving, FilesAreAlwaysTheOldOrTheNewOneWhole) {
     EXPECT_GT(seen_best[1], 0);
     EXPECT_GT(seen_settings[0], 0);
     EXPECT_GT(seen_settings[1], 0);
+    EXPECT_GT(seen_run[0], 0);
+    EXPECT_GT(seen_run[1], 0);
   }
 }
 

@@ -4,7 +4,8 @@
 // held keys of each frame, Enter after each completion, back to the list
 // after the last level, and the program's exit from the main menu. The best
 // times file must then hold every level with the time the level tool's replay
-// gives for the same solution, and a second start must read them back.
+// gives for the same solution, a second start must read them back, and each
+// level's run must be its solution, proved by the level tool's verify.
 // The sanitizer build runs this with leak detection, and
 // scripts/valgrind-playthrough runs it under valgrind's memcheck.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "base/str.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/tokens.h"
+#include "tools/level_tool/verify.h"
 
 namespace zk {
 namespace {
@@ -204,6 +206,27 @@ class PlaythroughTest : public ::testing::Test {
     for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(Le::Levels[i]->bt, runs[i].ticks) << runs[i].name;
   }
 
+  // Every level left a run in runs/ that holds exactly the frames it was
+  // played with and that the level tool's verify accepts.
+  void CheckRuns(const std::vector<LevelRun>& runs) {
+    for (const LevelRun& run : runs) {
+      SCOPED_TRACE(run.name);
+      const std::string path = dir_.OsPath("runs/" + run.name + ".run");
+      const auto text = lvl::ReadWholeFile(path);
+      ASSERT_TRUE(text) << "no run";
+      lvl::LineError error;
+      const auto frames = lvl::ParseReplayInput(*text, error);
+      ASSERT_TRUE(frames) << error.message;
+      EXPECT_TRUE(std::equal(frames->begin(), frames->end(), run.frames.begin(), run.frames.end(),
+                             [](const ReplayFrame& a, const ReplayFrame& b) {
+                               return a.ticks == b.ticks && a.red == b.red && a.blue == b.blue && a.bonus == b.bonus;
+                             }))
+          << "the run is not the input played";
+      std::ostringstream out, err;
+      EXPECT_EQ(lvl::VerifyRun(dir_.OsPath("lvl/" + run.name + ".mvq"), path, out, err), 0) << out.str() << err.str();
+    }
+  }
+
   testing::TempDir dir_;
   fs::path old_dir_;
   int red_ = 0, blue_ = 0, bonus_ = 0;
@@ -240,6 +263,7 @@ TEST_F(PlaythroughTest, EveryShippedLevel) {
   PlayAll(runs);
   ASSERT_FALSE(HasFatalFailure());
   CheckBestTimes(runs);
+  CheckRuns(runs);
 }
 
 // The same road on the end-to-end test's level, played twice under two
@@ -260,6 +284,7 @@ TEST_F(PlaythroughTest, TestLevels) {
   PlayAll(runs);
   ASSERT_FALSE(HasFatalFailure());
   CheckBestTimes(runs);
+  CheckRuns(runs);
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ const Fixture kFixtures[] = {
     {"key_names", KeyNames, ZK_FILE("data/tasten.txt")},
     {"settings", Settings, ZK_FILE("data/settings.dat")},
     {"best_times", BestTimes, [] { return std::string("01 Erster Zug > 1234\r\na > 0\r\nx > y > 9\r\n"); }},
+    {"run", Run, ZK_FILE("fuzz/corpus/run/ten_ticks.run")},
     {"menu_latin1", LoadText, ZK_FILE("data/menu.dat")},
     {"menu_utf8", LoadText, [] { return MenuAs("\xEF\xBB\xBF", false); }},
     {"menu_utf16le", LoadText, [] { return MenuAs("\xFF\xFE", true); }},

@@ -1,8 +1,9 @@
 // zugkraft-lvl: the level tool. Turns the text form into level files and
-// back, replays an attempt through the game's code, and renders the level
-// list's picture of a level, and searches for an input that completes a
-// level. Exit codes: 0 done, 1 the solver found nothing in its time, 2 bad
-// arguments or input.
+// back, replays an attempt through the game's code, renders the level
+// list's picture of a level, searches for an input that completes a level,
+// and proves the times of runs. Exit codes: 0 done, 1 the solver found
+// nothing in its time or a run does not prove its time, 2 bad arguments or
+// input.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,12 +13,14 @@
 #include <vector>
 
 #include "app/game_screen.h"
+#include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/solve.h"
 #include "tools/level_tool/text_form.h"
+#include "tools/level_tool/verify.h"
 
 namespace {
 
@@ -40,6 +43,12 @@ const char kUsage[] =
     "                            writes it in the replay's form to FILE or\n"
     "                            standard output; exit code 1 when it finds none\n"
     "                            (--partial FILE: then the furthest attempt's input)\n"
+    "  verify LEVEL RUN          plays a run file (the game's runs/NAME.run) on the\n"
+    "                            level and says in one line whether it ends as its\n"
+    "                            header claims; exit code 0 it does, 1 it does not\n"
+    "  verify-best FOLDER        the same for every best time of a player's folder\n"
+    "                            that has a run: a portable game folder, or the\n"
+    "                            XDG one (~/.local/share/zugkraft)\n"
     "  --help                    this text\n"
     "  --version                 prints \"zugkraft-lvl VERSION\"\n"
     "\n"
@@ -180,7 +189,8 @@ int SolveCommand(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 on every system (Windows gives them wide).
+  const std::vector<std::string> args = zk::Utf8Arguments(argc, argv);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
     return 0;
@@ -194,5 +204,7 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "replay") return Replay(args[1], args[2]);
   if (!args.empty() && args[0] == "solve") return SolveCommand(args);
   if (args.size() == 3 && args[0] == "render") return RenderLevelPicture(args[1], args[2], std::cerr);
+  if (args.size() == 3 && args[0] == "verify") return VerifyRun(args[1], args[2], std::cout, std::cerr);
+  if (args.size() == 2 && args[0] == "verify-best") return VerifyBest(args[1], std::cout, std::cerr);
   return Usage();
 }

@@ -42,8 +42,13 @@ void DropPictures() { ResetProgramState(); }
 
 int RenderLevelPicture(const std::string& level_path, const std::string& png_path, std::ostream& err) {
   // The user's paths are meant from the current folder, which is left below.
-  const std::string level_abs = std::filesystem::absolute(level_path).string();
-  const std::string png_abs = std::filesystem::absolute(png_path).string();
+  // (UTF-8 on every system, hence char8_t.)
+  const auto absolute = [](const std::string& path) {
+    const std::u8string abs = std::filesystem::absolute(std::u8string(path.begin(), path.end())).generic_u8string();
+    return std::string(abs.begin(), abs.end());
+  };
+  const std::string level_abs = absolute(level_path);
+  const std::string png_abs = absolute(png_path);
   ResetProgramState();
   std::shared_ptr<TL> level = TL::LdOs(level_abs);
   if (!level) {

@@ -2,10 +2,11 @@
 // for the level tool's text inputs.
 #include "tools/level_tool/tokens.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+
+#include "base/stream.h"
 
 namespace zk::lvl {
 namespace {
@@ -62,14 +63,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (std::cin.bad()) return std::nullopt;
     return all.str();
   }
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
+  // Through the game's streams: the path is UTF-8 on every system (wide on
+  // Windows), and a folder opens as nothing.
+  const std::unique_ptr<Stream> in = Stream::OpenReadOs(path);
   if (!in) return std::nullopt;
-  // An empty file leaves nothing to copy, which is no error.
-  if (in.peek() != std::char_traits<char>::eof()) all << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return all.str();
+  return in->ReadRest();
 }
 
 }  // namespace zk::lvl

@@ -14,6 +14,8 @@
 
 #include "app/editor/first_run.h"
 #include "app/editor/solve_check.h"
+#include "app/run_file.h"
+#include "base/crc32.h"
 #include "solver/input.h"
 #include "tests/app/editor/editor_fixture.h"
 
@@ -107,18 +109,16 @@ TEST_F(EditorSolverTest, WatchingTheSolutionAndSavingItAsTheFirstRun) {
   header << "# 01 Erster Zug Kopie: completed in " << par << " ticks, time " << ToBytes(Ga::TS(par))
          << "\n# level file: crc32 ";
   EXPECT_TRUE(run.starts_with(header.str())) << run.substr(0, 200);
-  char crc[32];
-  std::snprintf(crc, sizeof crc, "%08x, %zu bytes\n", EdFirstRun::Crc32(level), level.size());
-  EXPECT_NE(run.find(crc), std::string::npos) << run.substr(0, 200);
-  // The run's frames complete the level in its time.
+  // The runs' own reader takes it: the level file's CRC-32 and size, the
+  // frames that complete the level in its time.
+  const auto parsed = ParseRun(run);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->name, "01 Erster Zug Kopie");
+  EXPECT_EQ(parsed->ticks, par);
+  EXPECT_EQ(parsed->crc, Crc32(level));
+  EXPECT_EQ(parsed->size, static_cast<long long>(level.size()));
   std::vector<ReplayFrame> frames;
-  std::istringstream lines(run);
-  for (std::string line; std::getline(lines, line);) {
-    ReplayFrame f;
-    if (line[0] != '#' && std::sscanf(line.c_str(), "%d %d %d %d", &f.ticks, &f.red, &f.blue, &f.bonus) == 4) {
-      frames.push_back(f);
-    }
-  }
+  for (const RunFrame& f : parsed->frames) frames.push_back({f.ticks, f.red, f.blue, f.bonus});
   const auto records = level_file::DecodeLevel(level).records;
   ASSERT_TRUE(records);
   EXPECT_EQ(ReplayTicks(*records, frames), par);
