@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/background.h"
+#include "app/ball_arrow.h"
 #include "app/editor/editor.h"
 #include "app/fixed_keys.h"
 #include "app/game_screen.h"
@@ -45,6 +46,7 @@ void ResetGlobals() {
   Timer.reset();
   Ticks = 0;
   HitEsc = HitLeft = HitRight = HitUp = HitDown = HitEnter = HitGhost = HitWatch = 0;
+  HitBackspace = HitR = HitView = 0;
   DownRed = DownBlue = DownBonus = 0;
   KeyCapture = 0;
 }
@@ -87,7 +89,7 @@ namespace {
 // The pictures the loaders in A::Start read, in their order.
 const std::vector<std::u16string> kStartPictures = {
     u"gfx/btn.png", u"gfx/bg_tex.png", u"gfx/bg_grad.png", u"gfx/mass.png", u"gfx/wall.png",
-    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/font.png"};
+    u"gfx/corner.png", u"gfx/goal.png", u"gfx/ball.png", u"gfx/arrow.png", u"gfx/font.png"};
 
 }  // namespace
 
@@ -119,6 +121,7 @@ void A::Start() {
   TC::Ld();
   TG::Ld();
   TB::Ld();
+  Ar::Ld();
   Font = TF::Ld(u"gfx/font.png");
 }
 
@@ -146,10 +149,16 @@ void A::Frame() {
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
     // The fixed keys first: in the screens that read them they take the
-    // presses of their letters (the editor's R and G) before anything else.
+    // presses of their keys (the editor's R, G and Backspace) before anything
+    // else.
     FixedKeys::Sample(std::abs(State));
     HitGhost = KeyHitCount(kKeyG);
-    HitWatch = KeyHitCount(kKeyR) + KeyHitCount(kPadY);
+    HitBackspace = KeyHitCount(kKeyBackspace);
+    // R restarts in the game screen and watches the best run in the level
+    // list: one count, read once.
+    HitR = KeyHitCount(kKeyR);
+    HitView = KeyHitCount(kPadView);
+    HitWatch = HitR + KeyHitCount(kPadY);
   }
   SetBlend(kBlendAlpha);
   // A switch stored as -n last frame takes effect now.

@@ -12,11 +12,12 @@
 #include <array>
 
 #include "base/str.h"
+#include "platform/platform.h"
 
 namespace zk {
 
-// Key codes the editor and the level list read besides the designed ones.
-constexpr int kKeyBackspace = 8;
+// A key code the editor and the level list read besides the designed ones
+// (Backspace is platform.h's kKeyBackspace).
 constexpr int kKeyDelete = 46;  // "Entf"
 
 class FixedKeys {

@@ -3,9 +3,11 @@
 
 #include <utility>
 
+#include "app/ball_arrow.h"
 #include "app/ghost.h"
 #include "app/globals.h"
 #include "app/level_list.h"
+#include "app/restart_keys.h"
 #include "app/runs.h"
 #include "app/sound.h"
 #include "app/watch.h"
@@ -34,10 +36,9 @@ void Input() {
   int ticks = Ticks, red = DownRed, blue = DownBlue, bonus = DownBonus;
   if (Ga::Feed) Ga::Feed(ticks, red, blue, bonus);
   Ga::Frame(ticks, red, blue, bonus);
-  if (!HitEnter) return;
-  if (phase == kPhaseFailed) {
+  if (HitEnter && phase == kPhaseFailed) {
     Ga::Re();
-  } else if (phase == kPhaseCompleted) {
+  } else if (HitEnter && phase == kPhaseCompleted) {
     Ga::CurLvl->RS(TB::kIdle);
     if (Ga::Trial) {
       State = Ga::BackState;
@@ -48,12 +49,18 @@ void Input() {
     // After the last level: back to the list, which shows the first level.
     if (!Le::Next()) State = -kLevelList;
   }
+  // A restart key drops the attempt from any phase, storing nothing. A
+  // completion that this frame's step made stands: the press came before
+  // the player could see it.
+  const bool completed_now = phase == kPhaseRunning && Phase == kPhaseCompleted;
+  if (RestartHit() && State == kGame && !completed_now) Ga::Re();
 }
 
 void Draw() {
   const TL& level = *Ga::CurLvl;
   Ghost::Dr(level, Ga::RunTime);  // under everything the level draws
   level.Dr();
+  if (level.b) Ar::Dr(*level.b);
   if (Phase == kPhaseFailed) Panel(u"Enter drücken, um Level neu zu starten", u"");
   if (Phase == kPhaseCompleted) Panel(u"Geschafft!", u"drücke Enter, um fortzufahren");
   SetCol(kInfoColour, 1, 1);
@@ -109,6 +116,7 @@ void Ga::Reset() {
   Trial = false;
   Feed = nullptr;
   Recorder = RunRecorder{};
+  Ar::Reset();
 }
 
 }  // namespace zk

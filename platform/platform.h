@@ -133,6 +133,7 @@ void Flip(int sync);
 // holds it, and each source's press is a hit.
 
 // The keys the screens read besides the three game keys.
+constexpr int kKeyBackspace = 8;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyLeft = 37;
@@ -140,7 +141,7 @@ constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyG = 71;   // the ghost on and off
-constexpr int kKeyR = 82;   // the level list: watch the best run
+constexpr int kKeyR = 82;   // the level list: watch the best run; the game screen: restart
 constexpr int kKeyF11 = 122;
 constexpr int kKeyAltLeft = 164;
 constexpr int kKeyAltRight = 165;  // Alt Gr

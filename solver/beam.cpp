@@ -229,7 +229,9 @@ void Beam::Coast(const AttemptState& s, int id) {
 
 // A completion at frame f of an action held from history id.
 void Beam::Record(int id, int action, int f, int ticks) {
-  found_ = Solution{ticks, Input(id, action, f)};
+  std::vector<ReplayFrame> input = Input(id, action, f);
+  if (options_.accept && !options_.accept(input)) return;
+  found_ = Solution{ticks, std::move(input)};
   limit_ = ticks;
   control_.Completion(ticks);
 }

@@ -13,6 +13,7 @@ Plans::Plans(const std::shared_ptr<TL>& level, const AttemptState& root, const S
       control_(control),
       root_(root),
       keep_in_view_(options.keep_in_view),
+      accept_(options.accept),
       limit_(std::min(options.max_frames, kHorizon)),
       seconds_(seconds) {}
 
@@ -63,7 +64,9 @@ void Plans::Hold(const AttemptState& s, const std::vector<std::pair<int, int>>& 
     if (phase == kPhaseCompleted) {
       std::vector<std::pair<int, int>> segments = plan;
       segments.push_back({keys, f});
-      found_ = Solution{c.time, InputOf(segments)};
+      std::vector<ReplayFrame> input = InputOf(segments);
+      if (accept_ && !accept_(input)) return;
+      found_ = Solution{c.time, std::move(input)};
       limit_ = c.time;
       control_.Completion(c.time);
       return;

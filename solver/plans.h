@@ -40,6 +40,7 @@ class Plans {
   SearchControl& control_;
   const AttemptState& root_;
   const bool keep_in_view_;
+  const std::function<bool(const std::vector<ReplayFrame>&)> accept_;
   int limit_;
   const double seconds_;
   std::optional<Solution> found_;

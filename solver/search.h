@@ -7,6 +7,7 @@
 // world/.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct SolveOptions {
   int max_frames = 6000;     // longest attempt searched, in frames of one tick (120 s)
   bool bonus = true;         // also tries the slow-motion key
   bool keep_in_view = true;  // drops attempts whose ball leaves the field (x 0-800, y 80-592)
+  // Whether a completing input may be handed out (the level tool asks for
+  // forgiving ones); empty: any may. Called on the search's thread.
+  std::function<bool(const std::vector<ReplayFrame>&)> accept;
 };
 
 struct SolveResult {

@@ -1,5 +1,6 @@
 // zk-gen-pictures: draws the game's pictures (everything in gfx/ except the font sheet):
-// ball.png, mass.png, corner.png, wall.png, goal.png, btn.png, bg_tex.png and bg_grad.png.
+// ball.png, mass.png, corner.png, wall.png, goal.png, arrow.png, btn.png, bg_tex.png and
+// bg_grad.png.
 //
 // Usage: zk-gen-pictures [--out DIR]     (DIR defaults to data/gfx)
 //
@@ -138,11 +139,14 @@ class Picture {
 double frontLit(double nz, double rim) { return rim + (1 - rim) * nz; }
 
 // ---- ball.png: 12 x 12, handle at the centre (6, 6). -----------------------------------------
-// A sphere of radius 5, the ball's touch radius.
+// A sphere of radius 5, the ball's touch radius, lit from the upper left: full light on the
+// lit side, deep shade on the far side with a little light bounced back along the lower right
+// rim, and a small sharp glint. The strong light and shade keep the small ball round and
+// easy to follow at any tint.
 Picture makeBall() {
   constexpr double kC = 6, kR = 5;
   // Light from the upper left, towards the viewer.
-  const double lx = -0.45, ly = -0.55, lz = 0.70;
+  const double lx = -0.50, ly = -0.60, lz = 0.62;
   const double ln = std::sqrt(lx * lx + ly * ly + lz * lz);
   Picture p("ball.png", 12, 12);
   p.render(
@@ -156,8 +160,10 @@ Picture makeBall() {
         // Glint: the normal close to the half-way vector between light and viewer.
         const double hx = lx / ln, hy = ly / ln, hz = lz / ln + 1;
         const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-        const double glint = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 24.0);
-        const double lum = 0.58 + 0.42 * diffuse + 0.35 * glint;
+        const double glint = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 40.0);
+        // Bounced light: a faint rim on the side away from the light.
+        const double bounce = std::max(0.0, -(nx * lx + ny * ly) / ln) * (1 - nz);
+        const double lum = 0.42 + 0.55 * std::pow(diffuse, 0.8) + 0.12 * bounce + 0.6 * glint;
         return Paint{lum, inside(d - 1)};
       },
       8);
@@ -165,32 +171,38 @@ Picture makeBall() {
 }
 
 // ---- mass.png: 26 x 26, handle at the centre (13, 13). ---------------------------------------
-// The ball is consumed 16 px from a mass's centre: 11 for the mass plus the ball's 5. A bright
-// rim ring out to radius 11 with a soft glow outside it marks that edge. Inside the ring a dark,
-// translucent core: the game writes the group number over the centre at half size (about 8 px
-// tall, up to 15 px wide for two digits) in the mass's own colour, and the dark core is what
-// lets the number stand out from the tinted picture under it.
+// The ball is consumed 16 px from a mass's centre: 11 for the mass plus the ball's 5. A lit
+// ring out to radius 11 marks that edge, with a glint on its upper left, and a wide soft glow
+// round it: tinted by the dim colours of a mass not yet in play the glow is a faint haze, by
+// the bright ones of an available or powered mass it shines. Inside the ring a dark,
+// translucent core: the game writes the group number over the centre at half size (about
+// 8 px tall, up to 15 px wide for two digits) in the mass's own colour, and the dark core is
+// what lets the number stand out from the tinted picture under it.
 Picture makeMass() {
   constexpr double kC = 13;
-  constexpr double kRimOut = 11.0, kRimIn = 9.0;  // the ring
+  constexpr double kRimOut = 11.0, kRimIn = 8.8;  // the ring
+  constexpr double kGlowOut = 12.6;
   Picture p("mass.png", 26, 26);
   p.render(
       [&](double x, double y) {
-        const double d = std::hypot(x - kC, y - kC);
-        // Core: dark, a little lighter towards the ring.
-        Paint core{0.16 + 0.30 * smoothstep(5.5, kRimIn, d),
-                   0.62 + 0.13 * smoothstep(6.0, kRimIn, d)};
+        const double dx = x - kC, dy = y - kC;
+        const double d = std::hypot(dx, dy);
+        // Core: dark, a little lighter towards the ring and towards the light.
+        const double toLight = d > 0 ? (-dx - dy) / (d * std::sqrt(2.0)) : 0;
+        Paint core{0.14 + 0.26 * smoothstep(4.5, kRimIn, d) + 0.06 * toLight * smoothstep(3, kRimIn, d),
+                   0.66 + 0.14 * smoothstep(5.0, kRimIn, d)};
         core.alpha *= inside(d - kRimIn);
-        // Ring: brightest in its middle, like a lit torus.
+        // Ring: a lit torus, brightest along its middle and on the side towards the light.
         const double mid = (kRimIn + kRimOut) / 2, half = (kRimOut - kRimIn) / 2;
         const double across = std::clamp((d - mid) / half, -1.0, 1.0);
-        const Paint ring{frontLit(std::sqrt(1 - across * across), 0.72),
+        const double glint = std::pow(std::max(0.0, toLight), 6.0) * (1 - across * across);
+        const Paint ring{frontLit(std::sqrt(1 - across * across), 0.62) + 0.35 * glint,
                          inside(kRimIn - d) * inside(d - kRimOut)};
-        // Glow: outside the ring, fading out before the picture's edge.
-        const double g = smoothstep(13.0, kRimOut, d);
-        const Paint glow{1.0, 0.30 * g * g};
+        // Glow: outside the ring, strong at the ring and gone before the picture's edge.
+        const double g = smoothstep(kGlowOut, kRimOut, d);
+        const Paint glow{1.0, 0.80 * g * g * inside(kRimOut - d)};
         Paint out = over(ring, over(glow, core));
-        if (out.alpha <= 0) out.lum = 0.72;
+        if (out.alpha <= 0) out.lum = 1.0;
         return out;
       },
       8);
@@ -198,16 +210,18 @@ Picture makeMass() {
 }
 
 // ---- corner.png: 8 x 8, handle (4, 4). ---------------------------------------------------------
-// A round node of radius 3.75 over the joint of two walls; the walls are 6 px thick and end
-// at the corner point, so the node covers their ends at any angle between them.
+// A round node of radius 3.75 over the joint of two walls, drawn like the walls: a bright rim
+// round a darker middle. The walls are 6 px thick and end at the corner point, so the node
+// covers their ends at any angle between them.
 Picture makeCorner() {
-  constexpr double kC = 4, kR = 3.75;
+  constexpr double kC = 4, kR = 3.75, kRim = 1.2;
   Picture p("corner.png", 8, 8);
   p.render(
       [&](double x, double y) {
-        const double d = std::hypot(x - kC, y - kC) / kR;
-        const double dc = std::min(d, 0.999);
-        return Paint{frontLit(std::sqrt(1 - dc * dc), 0.68), inside(d - 1)};
+        const double d = std::hypot(x - kC, y - kC);
+        const double rim = smoothstep(kR - kRim - 0.4, kR - kRim + 0.4, d);
+        const double lum = 0.42 + 0.58 * rim;
+        return Paint{lum, inside(d - kR) * (0.9 + 0.1 * rim)};
       },
       8);
   return p;
@@ -216,59 +230,103 @@ Picture makeCorner() {
 // ---- wall.png: 128 x 8, handle (4, 4). --------------------------------------------------------
 // The game draws it from the start corner with the handle (4, 4), stretched along x by
 // length / 119.9 and turned to the wall's direction: x = 4 lands on the start corner and
-// x = 124 on the end corner, and y = 4 is the wall's centre line. The bar is a lit tube 6 px
-// thick with soft long edges; it fills exactly the columns 4 to 123. Columns 0-3 and 124-127
-// stay transparent: they lie beyond the corners, and on a long wall the stretch would draw
-// anything in them well past the corner node. The corner nodes cover the bar's square ends.
+// x = 124 on the end corner, and y = 4 is the wall's centre line. The bar is 6 px thick and
+// drawn as a rail: two bright edges with a dark, nearly opaque middle, so that a wall reads as
+// a built thing and not as a stroke of the texts, which share its colour. Only y varies, so
+// the stretch along the wall changes nothing. The outermost rows stay transparent: the
+// picture's quad has hard edges, and ink there would show them as steps along a wall a little
+// off the vertical or horizontal. It fills exactly the columns 4 to 123. Columns 0-3 and
+// 124-127 stay transparent: they lie beyond the corners, and on a long wall the stretch would
+// draw anything in them well past the corner node. The corner nodes cover the bar's square
+// ends.
 Picture makeWall() {
-  constexpr double kY = 4, kHalf = 3.0;
+  constexpr double kY = 4, kHalf = 3.0, kEdge = 1.1;
   constexpr double kX0 = 4, kX1 = 124;
   Picture p("wall.png", 128, 8);
   p.render(
       [&](double x, double y) {
         const double dy = std::abs(y - kY);
-        const double across = std::min(dy / kHalf, 1.0);
-        const double lum = frontLit(std::sqrt(1 - across * across), 0.68);
-        // Soft long edges: full up to 0.4 px inside the edge, fading to 0 at 0.6 px outside.
-        const double edge = smoothstep(kHalf + 0.6, kHalf - 0.4, dy);
+        // The edges: bright, fading into the dark middle over a pixel.
+        const double edge = smoothstep(kHalf - kEdge - 0.6, kHalf - kEdge + 0.4, dy);
+        const double lum = 0.36 + 0.64 * edge;
+        // Soft long edges: full up to 0.3 px inside the edge, nothing from 0.4 px outside.
+        const double outline = smoothstep(kHalf + 0.4, kHalf - 0.3, dy);
         const double along = (x >= kX0 && x < kX1) ? 1.0 : 0.0;
-        return Paint{lum, edge * along};
+        return Paint{lum, outline * (0.88 + 0.12 * edge) * along};
       },
       8);
   return p;
 }
 
 // ---- goal.png: 46 x 46, handle at the centre (23, 23). ----------------------------------------
-// The ball reaches a goal 26 px from its centre: 21 for the goal plus the ball's 5. A thin ring
-// with its outer edge at radius 21 marks that edge; four short ticks point inwards like the
-// marks of a target, and a faint glow fills the inside towards the ring. Hollow and thin, it
-// reads differently from the masses' dark-cored discs.
+// The ball reaches a goal 26 px from its centre: 21 for the goal plus the ball's 5. A bold ring
+// with its outer edge at radius 21 marks that edge, with a soft halo outside; the inside is a
+// translucent disc that fills towards the ring, with four ticks pointing inwards and a dot in
+// the middle like a target. A zone to fly into, that reads at a glance and differently from the
+// masses' glowing rings with their dark cores.
 Picture makeGoal() {
   constexpr double kC = 23;
-  constexpr double kOut = 21.0, kIn = 19.0;  // the ring
-  constexpr double kTickIn = 14.5, kTickHalf = 1.0;
+  constexpr double kOut = 21.0, kIn = 18.4;  // the ring
+  constexpr double kTickIn = 13.5, kTickHalf = 1.1, kDot = 2.2;
   Picture p("goal.png", 46, 46);
   p.render(
       [&](double x, double y) {
         const double dx = x - kC, dy = y - kC;
         const double d = std::hypot(dx, dy);
         const double ring = inside(kIn - d) * inside(d - kOut);
-        // Ticks on the axes: from the ring inwards to kTickIn, 2 px wide, round inner ends.
+        // Ticks on the axes: from the ring inwards to kTickIn, round inner ends.
         const double ax = std::abs(dx), ay = std::abs(dy);
         const auto tick = [&](double along, double across) {
           if (along >= kTickIn && along <= kIn + 0.5) return inside(across - kTickHalf);
           return inside(std::hypot(along - kTickIn, across) - kTickHalf);
         };
         const double ticks = std::max(tick(ax, ay), tick(ay, ax));
-        const double mark = std::max(ring, ticks);
-        const Paint line{0.95, mark};
-        // Glow inside: from nothing at radius 8 to faint at the ring.
-        const double gi = smoothstep(8.0, kIn, d);
-        const Paint glow{1.0, 0.20 * gi * gi * inside(d - kIn)};
+        const double dot = inside(d - kDot);
+        const Paint line{1.0, std::max({ring, 0.85 * ticks, 0.8 * dot})};
+        // The zone: translucent, fuller towards the ring.
+        const double gi = smoothstep(4.0, kIn, d);
+        const Paint fill{0.9, (0.10 + 0.22 * gi * gi) * inside(d - kIn)};
         // And a soft halo just outside the ring.
-        const double go = smoothstep(kOut + 1.5, kOut, d);
-        const Paint halo{1.0, 0.30 * go * go * inside(kOut - d)};
-        return over(line, over(halo, glow));
+        const double go = smoothstep(kOut + 1.8, kOut, d);
+        const Paint halo{1.0, 0.40 * go * go * inside(kOut - d)};
+        return over(line, over(halo, fill));
+      },
+      8);
+  return p;
+}
+
+// ---- arrow.png: 24 x 24, handle at the centre (12, 12). --------------------------------------
+// The arrow at the field's edge that points at a ball outside the field: the game turns it
+// towards the ball (0 degrees points right) and tints it with the ball's colour. A notched
+// arrowhead, lighter towards its tip, with a soft halo that keeps it apart from any backdrop.
+Picture makeArrow() {
+  // Tip, the two back corners and the notch between them, pointing right.
+  constexpr double kTipX = 20.5, kBackX = 5.0, kNotchX = 9.0, kC = 12, kHalf = 7.5;
+  Picture p("arrow.png", 24, 24);
+  // Signed distance to the head's outline, negative inside (the union of two triangles, each
+  // from a back corner over the notch to the tip).
+  const auto head = [&](double x, double y) {
+    const double ay = std::abs(y - kC);
+    // Upper edge: from the back corner (kBackX, kHalf) to the tip (kTipX, 0), in (x, ay).
+    const double ex = kTipX - kBackX, ey = -kHalf;
+    const double el = std::hypot(ex, ey);
+    const double outer = ((x - kBackX) * ey - (ay - kHalf) * ex) / -el;
+    // Inner edge: from the back corner to the notch (kNotchX, 0).
+    const double ix = kNotchX - kBackX, iy = -kHalf;
+    const double il = std::hypot(ix, iy);
+    const double inner = ((x - kBackX) * iy - (ay - kHalf) * ix) / il;
+    return std::max(outer, inner);
+  };
+  p.render(
+      [&](double x, double y) {
+        const double d = head(x, y);
+        const double along = clamp01((x - kBackX) / (kTipX - kBackX));
+        const Paint body{0.78 + 0.22 * along, inside(d)};
+        const double g = smoothstep(2.5, 0.0, d);
+        const Paint halo{1.0, 0.35 * g * g * inside(-d)};
+        Paint out = over(body, halo);
+        if (out.alpha <= 0) out.lum = 1.0;
+        return out;
       },
       8);
   return p;
@@ -276,8 +334,10 @@ Picture makeGoal() {
 
 // ---- btn.png: 200 x 44, handle at the centre (100, 22). ---------------------------------------
 // The menu draws the label centred on the button in the same colour as the button, so the
-// button is mostly see-through: a rounded frame 2 px wide, a faint fill, and a soft light
-// along the inside of the frame that fades out well before the label.
+// button is mostly see-through: a rounded frame 2 px wide, lighter along its top, a faint fill
+// that is a little fuller towards the top like a lit pane, a thin line of light just inside the
+// top of the frame, and a soft light along the inside of the frame that fades out well before
+// the label.
 Picture makeButton() {
   constexpr double kW = 200, kH = 44;
   constexpr double kInset = 2.0;   // the frame's outer edge, from the picture's edge
@@ -294,10 +354,13 @@ Picture makeButton() {
   p.render(
       [&](double x, double y) {
         const double s = roundedRect(x, y);
-        const Paint frame{1.0, inside(s) * inside(-kLine - s)};
+        const double top = 1 - y / kH;  // 1 at the top, 0 at the bottom
+        const Paint frame{0.78 + 0.22 * top, inside(s) * inside(-kLine - s)};
         const double inner = -kLine - s;  // depth inside the frame's inner edge
         const double sheen = smoothstep(6.0, 0.0, inner);
-        const Paint fill{1.0, (0.14 + 0.16 * sheen * sheen) * inside(-inner)};
+        // The line of light under the top of the frame.
+        const double light = smoothstep(kInset + kLine + 3.0, kInset + kLine + 1.0, y) * smoothstep(0.0, 1.0, inner);
+        const Paint fill{1.0, (0.10 + 0.10 * top + 0.16 * sheen * sheen + 0.22 * light) * inside(-inner)};
         const double go = smoothstep(1.2, 0.0, s);
         const Paint halo{1.0, 0.25 * go * inside(-s)};
         return over(frame, over(halo, fill));
@@ -308,8 +371,8 @@ Picture makeButton() {
 
 // ---- bg_tex.png: 120 x 120, tiled from (0, 0) on a 120 px grid. --------------------------------
 // The background draws it tinted (64, 64, 64) over the gradient, and such a tint can only
-// darken that light backdrop. So the tile is a dark veil with holes: a translucent, faintly
-// cloudy darkening over the whole tile, and stars, small and a few larger ones, where the veil
+// darken that light backdrop. So the tile is a dark veil with holes: a translucent,
+// cloudy darkening with lighter wisps over the whole tile, and stars, small and a few larger ones, where the veil
 // thins out and shows the light gradient through it. Everything is periodic in 120 px (the
 // clouds are value noise on a wrapping lattice, each star is drawn at its nearest copy across
 // the tile's edges), so the tiles join without a seam.
@@ -373,8 +436,8 @@ double wrapped(double a, double b, double size) {
 Shape bgTexShape() {
   constexpr double kSize = 120;
   Rng rng(0x5A4B2D7374617273ULL);
-  const TileNoise coarse(4, kSize, rng);
-  const TileNoise fine(12, kSize, rng);
+  const TileNoise coarse(3, kSize, rng);
+  const TileNoise fine(10, kSize, rng);
 
   std::vector<Star> stars;
   // A few brighter stars and many faint small ones; never two closer than 9 px (measured
@@ -391,13 +454,14 @@ Shape bgTexShape() {
       }
     }
   };
-  place(3, 0.75, 0.85, 0.95, 1.0);
-  place(14, 0.45, 0.6, 0.5, 0.8);
+  place(4, 0.75, 0.9, 0.95, 1.0);
+  place(20, 0.45, 0.6, 0.45, 0.85);
 
   return [coarse, fine, stars](double x, double y) {
-    // Faint clouds: a slightly uneven veil. Kept weak, or the tile's repeat would show.
-    const double cloud = 0.7 * coarse.at(x, y) + 0.3 * fine.at(x, y);
-    double veil = 0.40 + 0.05 * (cloud - 0.5);
+    // Clouds: an uneven veil, lighter in wisps. Fine noise over the coarse one keeps the tile's
+    // repeat from showing as a pattern.
+    const double cloud = 0.55 * coarse.at(x, y) + 0.45 * fine.at(x, y);
+    double veil = 0.40 + 0.10 * (cloud - 0.5);
     double light = 0;  // how much of the veil a star takes away here
     for (const Star& s : stars) {
       const double dx = wrapped(x, s.x, kSize), dy = wrapped(y, s.y, kSize);
@@ -508,6 +572,7 @@ int run(int argc, char** argv) {
   const Picture corner = makeCorner();
   const Picture wall = makeWall();
   const Picture goal = makeGoal();
+  const Picture arrow = makeArrow();
   const Picture button = makeButton();
   const Picture tex = makeBgTex();
   const Picture grad = makeBgGrad();
@@ -517,15 +582,16 @@ int run(int argc, char** argv) {
   checkSize(corner, 8, 8);
   checkSize(wall, 128, 8);
   checkSize(goal, 46, 46);
+  checkSize(arrow, 24, 24);
   checkSize(button, 200, 44);
   checkSize(tex, 120, 120);
   checkSize(grad, 600, 600);
-  for (const Picture* p : {&ball, &mass, &goal, &button}) checkClearBorder(*p);
+  for (const Picture* p : {&ball, &mass, &goal, &arrow, &button}) checkClearBorder(*p);
   checkWallEnds(wall);
   checkTileRepeats(tex, bgTexShape(), 4);
   checkSidesMatch(grad);
 
-  for (const Picture* p : {&ball, &mass, &corner, &wall, &goal, &button, &tex, &grad}) {
+  for (const Picture* p : {&ball, &mass, &corner, &wall, &goal, &arrow, &button, &tex, &grad}) {
     p->writePng(outDir);
     std::printf("%s/%s  %d x %d\n", outDir.c_str(), p->name().c_str(), p->width(), p->height());
   }

@@ -396,7 +396,7 @@ TEST_P(MissingFileTest, GameRunsWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(EachFile, MissingFileTest,
                          ::testing::Values("gfx/font.png", "gfx/font.dat", "gfx/btn.png", "gfx/bg_tex.png",
                                            "gfx/bg_grad.png", "gfx/ball.png", "gfx/mass.png", "gfx/corner.png",
-                                           "gfx/wall.png", "gfx/goal.png", "gfx", "snd/Tonwerk - Nachtflug.ogg",
+                                           "gfx/wall.png", "gfx/goal.png", "gfx/arrow.png", "gfx", "snd/Tonwerk - Nachtflug.ogg",
                                            "snd/fx-accept.wav", "snd", "settings.dat", "tasten.txt", "lvl"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;

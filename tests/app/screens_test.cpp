@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/ball_arrow.h"
 #include "tests/app/game_fixture.h"
 #include "text/draw_helpers.h"
 #include "text/key_names.h"
@@ -392,7 +393,7 @@ TEST_F(ScreensTest, ResetProgramStateLeavesNothingOfARun) {
       {"Dt", [] { return Dt == 0; }},
       {"Phase", [] { return Phase == 0; }},
       {"sound hook", [] { return Ga::Run.step.effects == nullptr; }},
-      {"pictures", [] { return !TB::img && !TM::img && !TC::img && !TW::img && !TG::img; }},
+      {"pictures", [] { return !TB::img && !TM::img && !TC::img && !TW::img && !TG::img && !Ar::img; }},
       {"Font", [] { return !Font; }},
       {"KeyNames", [] { return std::all_of(KeyNames.begin(), KeyNames.end(), [](const auto& k) { return !k; }); }},
       {"settings", [] { return Se::KeyRed == 0 && Se::KeyFile.empty(); }},

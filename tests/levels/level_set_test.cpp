@@ -1,8 +1,8 @@
 // The shipped levels. For every compiled level in data/lvl/: its source in
 // levels/ compiles to the same bytes, its recorded solution beside the source
 // completes it when the built zugkraft-lvl replays it (one tick per frame, as
-// the game runs at 50 Hz), the gallery in docs/levels.md shows its par time,
-// and its objects stay inside the field below the header band without
+// the game runs at 50 Hz), the gallery in docs/levels.md shows its par time
+// and its leeway (the first ten levels forgive two frames), and its objects stay inside the field below the header band without
 // covering each other. And the other way round: every level source has its
 // compiled level, and the names number the levels 01, 02, ... in play order.
 #include <gtest/gtest.h>
@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/run_tool.h"
 #include "base/str.h"
+#include "tools/level_tool/leeway.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/text_form.h"
 #include "world/level.h"
@@ -156,6 +158,34 @@ void CheckSolution(const std::string& name, const std::string& gallery) {
   time.erase(time.find_last_not_of("\n ") + 1);
   const std::string heading = "## " + name + " (Par " + time + " s)";
   EXPECT_NE(gallery.find(heading), std::string::npos) << "docs/levels.md lacks the heading \"" << heading << "\"";
+}
+
+// The leeway of each solution, as the gallery's table shows it; the first
+// ten levels are the ones a newcomer plays: their solutions forgive a key
+// change two frames early or late.
+TEST(LevelSet, TheGalleryShowsEachLeewayAndTheFirstTenForgiveTwoFrames) {
+  const std::string gallery = ReadAll(kSource + "/docs/levels.md");
+  for (const std::string& name : CompiledLevels()) {
+    SCOPED_TRACE(name);
+    lvl::LineError error;
+    const auto frames = lvl::ParseReplayInput(ReadAll(Solution(name)), error);
+    ASSERT_TRUE(frames);
+    lvl::LeewayResult leeway;
+    std::ostringstream err;
+    ASSERT_EQ(lvl::MeasureLeeway(Compiled(name), *frames, 10, leeway, err), 0) << err.str();
+    ASSERT_TRUE(leeway.completes);
+    const bool change = leeway.decisive >= 0;
+    // Moved 10 frames at most: a change that forgives all of them forgives 10 or more.
+    std::string cell = change ? "±" + std::to_string(leeway.Leeway()) : "no key change";
+    if (change && leeway.Leeway() >= 10) cell += " or more";
+    const std::size_t row = gallery.find("\n| " + name + " | ");
+    ASSERT_NE(row, std::string::npos) << "docs/levels.md has no row for the level";
+    const std::string line = gallery.substr(row + 1, gallery.find('\n', row + 1) - row - 1);
+    EXPECT_TRUE(line.ends_with(" s | " + cell + " |")) << line << "\n" << lvl::FormatLeeway(leeway);
+    if (name < "11") {
+      EXPECT_GE(leeway.Leeway(), 2) << lvl::FormatLeeway(leeway);
+    }
+  }
 }
 
 TEST(LevelSet, EveryLevelIsCompletedByItsSolution) {

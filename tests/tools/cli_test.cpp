@@ -107,7 +107,8 @@ TEST(ToolBinary, UsageAndExitCodes) {
   EXPECT_TRUE(Has(help.out, "usage: zugkraft-lvl")) << help.out;
   EXPECT_EQ(help.err, "");
   for (const char* args : {"", "frobnicate", "compile only-one.txt", "decompile", "replay level.mvq",
-                           "render level.mvq", "decompile a b", "--help extra", "--version extra"}) {
+                           "render level.mvq", "decompile a b", "--help extra", "--version extra", "leeway level.mvq",
+                           "leeway level.mvq in.txt --max 0", "leeway level.mvq in.txt extra"}) {
     const ToolRun run = RunTool(dir.dir(), args);
     EXPECT_EQ(run.code, 2) << args;
     EXPECT_EQ(run.out, "") << args;
@@ -154,6 +155,35 @@ TEST(ToolBinary, ReplayReadsAFileOrStandardInput) {
   const ToolRun piped = RunTool(dir.dir(), "replay level.mvq -", dir.OsPath("in.txt"));
   EXPECT_EQ(piped.code, 0) << piped.err;
   EXPECT_EQ(piped.out, want);
+}
+
+// leeway reads an input as replay does and exits 0 when it completes the
+// level, 1 when it does not, 2 when the level or the input is no good.
+TEST(ToolBinary, LeewayExitCodes) {
+  TempDir dir;
+  dir.Write("quick.mvq", LevelBytes().Start(400, 300).Goal(400, 320).str());
+  dir.Write("far.mvq", LevelBytes().Start(400, 300).Goal(700, 300).str());
+  dir.Write("in.txt", "1 1 0 0\n1 1 0 0\n1 0 1 0\n");
+  dir.Write("bad.txt", "1 1 0\n");
+  const ToolRun quick = RunTool(dir.dir(), "leeway quick.mvq in.txt --max 3");
+  EXPECT_EQ(quick.code, 0) << quick.err;
+  // The first frame only starts the attempt and the second is the first
+  // that runs: the change cannot move earlier.
+  EXPECT_EQ(quick.out,
+            "change at frame 3, red -> blue, -0 ... +3 or more\n"
+            "leeway: 0 frames (frame 3, red -> blue, -0 ... +3 or more)\n");
+  const ToolRun piped = RunTool(dir.dir(), "leeway quick.mvq - --max 3", dir.OsPath("in.txt"));
+  EXPECT_EQ(piped.code, 0);
+  EXPECT_EQ(piped.out, quick.out);
+  const ToolRun far = RunTool(dir.dir(), "leeway far.mvq in.txt");
+  EXPECT_EQ(far.code, 1);
+  EXPECT_EQ(far.out, "leeway: the input does not complete the level\n");
+  for (const char* args : {"leeway missing.mvq in.txt", "leeway quick.mvq bad.txt", "leeway quick.mvq missing.txt"}) {
+    const ToolRun run = RunTool(dir.dir(), args);
+    EXPECT_EQ(run.code, 2) << args;
+    EXPECT_EQ(run.out, "") << args;
+    EXPECT_FALSE(run.err.empty()) << args;
+  }
 }
 
 // Level files by any name: replay and solve open the path as it is given, and

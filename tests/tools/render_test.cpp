@@ -63,12 +63,14 @@ TEST(ToolRender, LevelListPictureOfAFixtureLevel) {
   EXPECT_NE(panel.Sum(), under.Sum()) << panel << " next to " << under;
 
   // The idle level: the wall between its corners drawn in grey-blue
-  // (144, 147, 160), the corner, the red mass dim (144, 120, 120), the ball grey.
-  const Px wall = At(image, 300, 400);
+  // (144, 147, 160) as a rail, its edges bright round a darker middle; the
+  // corner a ring like it; the red mass dim (144, 120, 120), the ball grey.
+  const Px wall = At(image, 300, 397);
   EXPECT_GT(wall.Sum(), bg.Sum() + 3 * 40) << wall;
   EXPECT_GE(wall.b, wall.r) << wall;
   EXPECT_LT(wall.b, 200) << "an idle wall is dim: " << wall;
-  const Px corner = At(image, 200, 400);
+  EXPECT_LT(At(image, 300, 400).Sum(), wall.Sum()) << "the wall's middle is darker than its edges";
+  const Px corner = At(image, 200, 397);
   EXPECT_GT(corner.Sum(), bg.Sum() + 3 * 40) << corner;
   EXPECT_LT(corner.b, 200) << "an idle corner is dim: " << corner;
   const Px mass = At(image, 600, 450 - 9);

@@ -10,6 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/level_bytes.h"
+#include "tools/level_tool/leeway.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/solve.h"
 
@@ -157,6 +158,31 @@ TEST(Solve, WithoutTheBonusNoFrameHoldsIt) {
   const Solved s = RunSolve(dir.OsPath("level.mvq"), options);
   ASSERT_EQ(s.code, 0) << s.result.best_partial;
   for (const ReplayFrame& f : s.result.frames) EXPECT_EQ(f.bonus, 0);
+}
+
+// Asked for a forgiving input, it hands out one whose every change of the
+// colour keys may move that many frames and still complete: blue lifts the
+// ball off the line, red pulls it past a goal above the line. Its fastest
+// input forgives 5 frames; 8 takes a slower one.
+TEST(Solve, AForgivingInputForgivesWhatWasAskedFor) {
+  TempDir dir;
+  dir.Write("level.mvq",
+            LevelBytes().Start(100, 300).Mass(100, 100, 1, 0).Mass(700, 300, 0, 0).Goal(400, 250).str());
+  for (int leeway : {2, 8}) {
+    // The simple plans too (a beam alone may not hold blue long enough).
+    SolveOptions options;
+    options.seconds = 10;
+    options.leeway = leeway;
+    Solved s;
+    std::ostringstream progress, err_out;
+    s.code = Solve(dir.OsPath("level.mvq"), options, progress, err_out, s.result);
+    ASSERT_EQ(s.code, 0) << leeway << err_out.str() << s.result.best_partial;
+    LeewayResult measured;
+    std::ostringstream err;
+    ASSERT_EQ(MeasureLeeway(dir.OsPath("level.mvq"), s.result.frames, leeway, measured, err), 0);
+    EXPECT_TRUE(measured.completes) << leeway;
+    EXPECT_GE(measured.Leeway(), leeway) << leeway << "\n" << FormatLeeway(measured);
+  }
 }
 
 TEST(Solve, GivesUpOnAGoalInAClosedBox) {

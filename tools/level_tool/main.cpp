@@ -1,14 +1,16 @@
 // zugkraft-lvl: the level tool. Turns the text form into level files and
 // back, replays an attempt through the game's code, renders the level
 // list's picture of a level, searches for an input that completes a level,
-// and proves the times of runs. Exit codes: 0 done, 1 the solver found
-// nothing in its time or a run does not prove its time, 2 bad arguments or
-// input.
+// measures how far the key changes of an input may move, and proves the
+// times of runs. Exit codes: 0 done, 1 the solver found nothing in its time
+// (or the input measured does not complete, or a run does not prove its
+// time), 2 bad arguments or input.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
+#include "tools/level_tool/leeway.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"
 #include "tools/level_tool/solve.h"
@@ -37,12 +40,19 @@ const char kUsage[] =
     "  render LEVEL OUT.png      the level list's picture of the level (needs a\n"
     "                            display and the game's data, found as the game does)\n"
     "  solve LEVEL [--out FILE] [--seconds N] [--width N] [--no-bonus]\n"
-    "        [--partial FILE]\n"
+    "        [--leeway N] [--partial FILE]\n"
     "                            searches for an input that completes the level\n"
     "                            (default 60 s; progress on standard error) and\n"
     "                            writes it in the replay's form to FILE or\n"
     "                            standard output; exit code 1 when it finds none\n"
-    "                            (--partial FILE: then the furthest attempt's input)\n"
+    "                            (--partial FILE: then the furthest attempt's input);\n"
+    "                            --leeway N: only an input whose every key change\n"
+    "                            may move N frames either way\n"
+    "  leeway LEVEL INPUT [--max N]\n"
+    "                            moves each key change of a completing input up\n"
+    "                            to N frames (default 10) earlier and later and\n"
+    "                            says how far it may move and still complete; the\n"
+    "                            least forgiving change is the level's leeway\n"
     "  verify LEVEL RUN          plays a run file (the game's runs/NAME.run) on the\n"
     "                            level and says in one line whether it ends as its\n"
     "                            header claims; exit code 0 it does, 1 it does not\n"
@@ -106,18 +116,23 @@ int Decompile(const std::string& path) {
   return 0;
 }
 
-int Replay(const std::string& level, const std::string& input) {
+// Reads a replay input (a file, or "-" for standard input); nothing, with a
+// message, when it cannot be read or has a bad line.
+std::optional<std::vector<ReplayFrame>> ReadInput(const std::string& input) {
   const auto text = ReadWholeFile(input);
   if (!text) {
     std::cerr << "zugkraft-lvl: cannot read " << input << '\n';
-    return 2;
+    return std::nullopt;
   }
   LineError error;
-  const auto frames = ParseReplayInput(*text, error);
-  if (!frames) {
-    std::cerr << FormatLineError(input == "-" ? "<stdin>" : input, error) << '\n';
-    return 2;
-  }
+  auto frames = ParseReplayInput(*text, error);
+  if (!frames) std::cerr << FormatLineError(input == "-" ? "<stdin>" : input, error) << '\n';
+  return frames;
+}
+
+int Replay(const std::string& level, const std::string& input) {
+  const auto frames = ReadInput(input);
+  if (!frames) return 2;
   return RunReplay(level, *frames, std::cout, std::cerr);
 }
 
@@ -126,6 +141,31 @@ bool OptionNumber(const std::string& text, double max, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return !text.empty() && end == text.c_str() + text.size() && value >= 1 && value <= max;
+}
+
+// leeway LEVEL INPUT [--max N]: exit code 0 when the input completes the
+// level, 1 when it does not, 2 on bad arguments or files.
+int LeewayCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  int max_shift = 10;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    double value = 0;
+    if (args[i] == "--max" && i + 1 < args.size() && OptionNumber(args[i + 1], 1000, value)) {
+      max_shift = static_cast<int>(value);
+      ++i;
+    } else if (files.size() < 2 && !args[i].empty() && (args[i][0] != '-' || args[i] == "-")) {
+      files.push_back(args[i]);
+    } else {
+      return Usage();
+    }
+  }
+  if (files.size() != 2) return Usage();
+  const auto frames = ReadInput(files[1]);
+  if (!frames) return 2;
+  LeewayResult result;
+  if (MeasureLeeway(files[0], *frames, max_shift, result, std::cerr) != 0) return 2;
+  std::cout << FormatLeeway(result);
+  return result.completes ? 0 : 1;
 }
 
 int SolveCommand(const std::vector<std::string>& args) {
@@ -147,6 +187,9 @@ int SolveCommand(const std::vector<std::string>& args) {
       ++i;
     } else if (a == "--no-bonus") {
       options.bonus = false;
+    } else if (a == "--leeway" && has_value && OptionNumber(args[i + 1], 100, value)) {
+      options.leeway = static_cast<int>(value);
+      ++i;
     } else if (level.empty() && !a.empty() && a[0] != '-') {
       level = a;
     } else {
@@ -203,6 +246,7 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "decompile") return Decompile(args[1]);
   if (args.size() == 3 && args[0] == "replay") return Replay(args[1], args[2]);
   if (!args.empty() && args[0] == "solve") return SolveCommand(args);
+  if (!args.empty() && args[0] == "leeway") return LeewayCommand(args);
   if (args.size() == 3 && args[0] == "render") return RenderLevelPicture(args[1], args[2], std::cerr);
   if (args.size() == 3 && args[0] == "verify") return VerifyRun(args[1], args[2], std::cout, std::cerr);
   if (args.size() == 2 && args[0] == "verify-best") return VerifyBest(args[1], std::cout, std::cerr);

@@ -5,6 +5,7 @@
 
 #include "base/str.h"
 #include "base/stream.h"
+#include "tools/level_tool/leeway.h"
 #include "world/level.h"
 #include "world/level_file.h"
 #include "world/time_text.h"
@@ -24,7 +25,18 @@ int Solve(const std::string& level_path, const SolveOptions& options, std::ostre
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
   }
-  const int code = Search(*records, options, control, progress, result);
+  // A forgiving input only, when asked: measured on a copy of the level of
+  // its own, which the search's attempts never touch.
+  zk::SolveOptions search = options;
+  const std::shared_ptr<TL> check_level = options.leeway > 0 ? TL::LdOs(level_path) : nullptr;
+  if (check_level) {
+    search.accept = [&check_level, &options](const std::vector<ReplayFrame>& frames) {
+      LeewayResult leeway;
+      MeasureLeeway(check_level, frames, options.leeway, leeway);
+      return leeway.completes && leeway.Leeway() >= options.leeway;
+    };
+  }
+  const int code = Search(*records, search, control, progress, result);
   if (code == 2) {
     err << "zugkraft-lvl: " << level_path << " has more than " << kSolverMaxObjects
         << " masses or goals, more than the solver handles\n";

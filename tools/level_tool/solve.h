@@ -10,8 +10,14 @@
 
 namespace zk::lvl {
 
-using zk::SolveOptions;
 using zk::SolveResult;
+
+// The solver's options, and how forgiving a found input must be.
+struct SolveOptions : zk::SolveOptions {
+  // 0 takes any completing input; N only one whose every key change may move
+  // N frames either way and still complete (a forgiving input, leeway.h).
+  int leeway = 0;
+};
 
 // Searches for a completing input for the level file at level_path. Writes a
 // progress line on progress every couple of seconds. Returns 0 when an input

@@ -66,8 +66,10 @@ class EditorSolverTest : public EditorTest {
 };
 
 // Levels of each kind (a red pull, a blue one, a mass swallowed, the slow
-// motion) whose par the search reaches in a fraction of the editor's 30 s,
-// even on a busy machine: 5 s of search find it.
+// motion) that the search completes in a fraction of the editor's 30 s, even
+// on a busy machine: 5 s of search find a par no slower than the shipped
+// solution's (which is chosen to forgive a little, so the fastest input may
+// beat it).
 class EditorSolverPar : public EditorSolverTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EditorSolverPar, FindsTheParOfAShippedLevel) {
@@ -75,12 +77,13 @@ TEST_P(EditorSolverPar, FindsTheParOfAShippedLevel) {
   EditShipped(GetParam());
   Check();
   const int par = EdSolveCheck::Par(Ed::Model.Records());
-  EXPECT_EQ(par, ShippedPar(GetParam()));
+  EXPECT_GT(par, 0);
+  EXPECT_LE(par, ShippedPar(GetParam()));
   EXPECT_TRUE(Shows(u"Lösbar: Par " + Ga::TS(par) + u" s, W zeigt die Lösung"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EditorSolverPar,
-                         ::testing::Values("01 Erster Zug", "02 Blau gegen Rot", "04 Verschluckt", "11 Bremsen"));
+                         ::testing::Values("01 Erster Zug", "02 Blau gegen Rot", "04 Verschluckt", "09 Bremsen"));
 
 TEST_F(EditorSolverTest, WatchingTheSolutionAndSavingItAsTheFirstRun) {
   EdSolveCheck::Seconds = 5;
