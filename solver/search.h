@@ -29,7 +29,7 @@ struct SolveOptions {
   bool keep_in_view = true;  // drops attempts whose ball leaves the field (x 0-800, y 80-592)
   // Whether a completing input may be handed out (the level tool asks for
   // forgiving ones); empty: any may. Called on the search's thread.
-  std::function<bool(const std::vector<ReplayFrame>&)> accept;
+  std::function<bool(const std::vector<ReplayFrame>&)> accept{};
 };
 
 struct SolveResult {

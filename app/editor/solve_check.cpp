@@ -67,11 +67,7 @@ void EdSolveCheck::Toggle(const std::vector<level_file::Record>& records) {
   }
   g_check = Check{};
   g_check.records = records;
-  g_check.job = std::make_unique<SolveJob>(records, [] {
-    SolveOptions options;
-    options.seconds = Seconds;
-    return options;
-  }());
+  g_check.job = std::make_unique<SolveJob>(records, SolveOptions{.seconds = Seconds});
   g_check.job->Start();
   g_check.last = g_check.job->Status();
   Sd::P(kFxSelect);
