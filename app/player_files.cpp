@@ -8,6 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef _WIN32
+#include <wchar.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
@@ -168,7 +174,11 @@ bool SavePlayerBytes(const std::string& os_path, std::string_view bytes) {
 }
 
 bool RemovePlayerFile(const std::string& os_path) {
+#ifdef _WIN32
+  if (_wunlink(WideFromUtf8(os_path).c_str()) == 0) return true;
+#else
   if (unlink(os_path.c_str()) == 0) return true;
+#endif
   std::fprintf(stderr, "Zugkraft: cannot remove %s (%s)\n", os_path.c_str(), std::strerror(errno));
   return false;
 }
