@@ -9,6 +9,8 @@
 
 #include "app/background.h"
 #include "app/ball_arrow.h"
+#include "app/editor/editor.h"
+#include "app/fixed_keys.h"
 #include "app/game_screen.h"
 #include "app/ghost.h"
 #include "app/globals.h"
@@ -36,8 +38,8 @@
 
 namespace zk {
 
-const std::array<A::FrameFn, 5> A::kDefaultScreens = {Bg::Do, Mn::Do, Le::Do, Se::Do, Ga::Do};
-std::array<A::FrameFn, 5> A::Screens = A::kDefaultScreens;
+const std::array<A::FrameFn, 6> A::kDefaultScreens = {Bg::Do, Mn::Do, Le::Do, Se::Do, Ga::Do, Ed::Do};
+std::array<A::FrameFn, 6> A::Screens = A::kDefaultScreens;
 
 void ResetGlobals() {
   State = 0;
@@ -57,6 +59,8 @@ void ResetProgramState() {
   Sd::Reset();
   Le::Reset();
   Ga::Reset();
+  Ed::Reset();
+  FixedKeys::Reset();
   Watch::Reset();
   Ghost::Reset();
   Runs::Reset();
@@ -144,6 +148,10 @@ void A::Frame() {
     HitUp = KeyHitCount(kKeyUp);
     HitDown = KeyHitCount(kKeyDown);
     HitEnter = KeyHitCount(kKeyEnter);
+    // The fixed keys first: in the screens that read them they take the
+    // presses of their keys (the editor's R, G and Backspace) before anything
+    // else.
+    FixedKeys::Sample(std::abs(State));
     HitGhost = KeyHitCount(kKeyG);
     HitBackspace = KeyHitCount(kKeyBackspace);
     // R restarts in the game screen and watches the best run in the level

@@ -31,10 +31,11 @@ class A {
   [[noreturn]] static void Quit(int code);
 
   // The frame functions in the order the loop calls them: background, main
-  // menu, level list, settings, game. Tests may swap in their own.
+  // menu, level list, settings, game, then the level editor. Tests may swap
+  // in their own.
   using FrameFn = int (*)();
-  static std::array<FrameFn, 5> Screens;
-  static const std::array<FrameFn, 5> kDefaultScreens;
+  static std::array<FrameFn, 6> Screens;
+  static const std::array<FrameFn, 6> kDefaultScreens;
 };
 
 // The window mode the player chose last, kept for the next start in a file

@@ -33,11 +33,17 @@ void Input() {
   // Enter answers the phase the frame began in: an attempt that ends in
   // this frame's step waits for the next press.
   const int phase = Phase;
-  Ga::Frame(Ticks, DownRed, DownBlue, DownBonus);
+  int ticks = Ticks, red = DownRed, blue = DownBlue, bonus = DownBonus;
+  if (Ga::Feed) Ga::Feed(ticks, red, blue, bonus);
+  Ga::Frame(ticks, red, blue, bonus);
   if (HitEnter && phase == kPhaseFailed) {
     Ga::Re();
   } else if (HitEnter && phase == kPhaseCompleted) {
     Ga::CurLvl->RS(TB::kIdle);
+    if (Ga::Trial) {
+      State = Ga::BackState;
+      return;
+    }
     // The run follows best.dat, and only when its time is the one kept.
     if (Le::Record(Ga::RunTime) && !Ga::Recorder.full()) Runs::Save(*Ga::CurLvl, Ga::Recorder.frames(), Ga::RunTime);
     // After the last level: back to the list, which shows the first level.
@@ -81,6 +87,8 @@ int Ga::Play(std::shared_ptr<TL> level, int back) {
   CurLvl = std::move(level);
   Re();
   BackState = back;
+  Trial = false;
+  Feed = nullptr;
   return 0;
 }
 
@@ -105,6 +113,8 @@ void Ga::Reset() {
   // The sound hook goes too: A::Start points it at the sound player.
   Run = Attempt{};
   BackState = 0;
+  Trial = false;
+  Feed = nullptr;
   Recorder = RunRecorder{};
   Ar::Reset();
 }

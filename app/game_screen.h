@@ -33,6 +33,13 @@ class Ga {
   static inline int& RunTime = Run.runTime;               // ticks while the attempt ran
   static inline int& BonusLeft = Run.bonusLeft;           // frames of slow motion left
   static inline int BackState = 0;                        // screen that Escape returns to
+  // An attempt on a level outside the list (the editor's): a completion
+  // records no time, and Enter after it goes back as Escape does. Play
+  // clears it.
+  static inline bool Trial = false;
+  // Plays a recorded input instead of the keys when set: it gets the frame's
+  // ticks and keys and may change them. Play clears it.
+  static inline void (*Feed)(int& ticks, int& red, int& blue, int& bonus) = nullptr;
   static inline RunRecorder Recorder;                     // the frames of the attempt on Run
 };
 

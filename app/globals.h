@@ -14,7 +14,7 @@ namespace zk {
 
 // Screen numbers; a negative value -n switches to screen n at the start of
 // the next frame.
-enum Screen { kMainMenu = 0, kSettings = 1, kLevelList = 2, kGame = 3 };
+enum Screen { kMainMenu = 0, kSettings = 1, kLevelList = 2, kGame = 3, kEditor = 4 };
 
 inline int State = 0;          // current screen, see Screen
 inline std::unique_ptr<TTimer> Timer;

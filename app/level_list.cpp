@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editor/editor.h"
 #include "app/game_screen.h"
 #include "app/globals.h"
 #include "app/player_files.h"
@@ -82,6 +83,7 @@ std::optional<std::vector<BestLine>> ReadBestLines() {
 
 int Le::Ld() {
   Levels.clear();
+  Files.clear();
   // Every entry is tried; the best-times file and sub-folders are not levels.
   // Entries are opened by the bytes the listing gave: a backslash in them is
   // part of the name, and a name that is no valid UTF-8 is still found.
@@ -93,10 +95,14 @@ int Le::Ld() {
     if (file.own) own_names.insert(level->n);
     own.push_back(file.own);
     Levels.push_back(std::move(level));
+    Files.push_back(file);
   }
   // A level of the player's own replaces a shipped level of the same name.
   for (std::size_t i = Levels.size(); i-- > 0;) {
-    if (!own[i] && own_names.count(Levels[i]->n)) Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!own[i] && own_names.count(Levels[i]->n)) {
+      Levels.erase(Levels.begin() + static_cast<std::ptrdiff_t>(i));
+      Files.erase(Files.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
   // A list rebuilt with fewer levels must not leave the selection past its end.
   if (LvlSel < 0 || static_cast<std::size_t>(LvlSel) >= Levels.size()) LvlSel = 0;
@@ -137,6 +143,7 @@ bool Le::SaveBest() {
   if (const auto now = ReadBestLines()) {
     Unlisted.clear();
     for (const BestLine& line : *now) {
+      if (forget_ && StoredName(*forget_) == line.name) continue;
       bool listed = false;
       for (const auto& level : Levels) {
         if (StoredName(level->n) == line.name) {
@@ -166,12 +173,29 @@ bool Le::SaveBest() {
   return SavePlayerFile(BestTimesFile(), lines);
 }
 
+void Le::Forget(const Str& name) {
+  for (const auto& level : Levels) {
+    if (level->n == name) level->bt = 0;
+  }
+  const std::optional<Str> stored = StoredName(name);
+  const auto named = [&stored](const Str& line) { return stored && ParseBestLine(line).name == *stored; };
+  Unlisted.erase(std::remove_if(Unlisted.begin(), Unlisted.end(), named), Unlisted.end());
+  Unsaved.erase(name);
+  forget_ = &name;
+  SaveBest();
+  forget_ = nullptr;
+}
+
 int Le::Do() {
   if (State != kLevelList) return 0;
+  // The player's own levels: new, edit, delete (the editor's keys).
+  const int editor = Ed::ListKeys();
   if (!Levels.empty()) {
     const int count = static_cast<int>(Levels.size());
     const int d = HitRight - HitLeft;
-    if (d != 0) {
+    if (editor) {
+      // The editor's keys had this frame's press.
+    } else if (d != 0) {
       LvlSel = ((LvlSel + d) % count + count) % count;
       Sd::P(kFxSelect);
     } else if (HitEnter) {
@@ -190,11 +214,11 @@ int Le::Do() {
     Font->D(u"Bestzeit: " + Ga::TS(level.bt), 400, 70, 2, 1);
     Watch::Hint(LvlSel);
   }
-  if (HitEsc) {
+  if (HitEsc && !editor) {
     State = kMainMenu;
     Sd::P(kFxBack);
   }
-  Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
+  if (!Ed::ListPanel()) Panel(u"wähle ein Level", u"drücke Enter, um zu starten");
   return 0;
 }
 
@@ -226,6 +250,7 @@ int Le::Record(int ticks) {
 
 void Le::Reset() {
   Levels.clear();
+  Files.clear();
   LvlSel = 0;
   Unlisted.clear();
   Unsaved.clear();

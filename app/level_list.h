@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/player_files.h"
 #include "world/level.h"
 
 namespace zk {
@@ -37,9 +38,16 @@ class Le {
   static void Reset();
   // SvB; true when best.dat was written.
   static bool SaveBest();
+  // Drops the best time of the level named name (its layout changed, or it
+  // was deleted): in Levels, in Unlisted and Unsaved, and in best.dat, whose
+  // line of that name is not merged back this once. The other names merge
+  // as SvB merges them.
+  static void Forget(const Str& name);
 
   static inline std::vector<std::shared_ptr<TL>> Levels;
   static inline int LvlSel = 0;  // index in Levels of the chosen (and played) level
+  // The file each level of Levels was read from, and whether the player's.
+  static inline std::vector<LevelFile> Files;
   // Lines of lvl/best.dat that name no level of Levels (a level file that
   // could not be read this time, or is gone), as read; written back after
   // the levels' lines so that no best time is ever lost.
@@ -47,6 +55,9 @@ class Le {
   // Best times (ticks) of levels whose names cannot be a line of best.dat,
   // by name: kept while the program runs.
   static inline std::map<Str, int> Unsaved;
+
+ private:
+  static inline const Str* forget_ = nullptr;  // the name SaveBest drops from the file, if any
 };
 
 }  // namespace zk

@@ -6,6 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <wchar.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "base/os.h"
 #include "base/paths.h"
@@ -156,6 +163,27 @@ std::vector<LevelFile> LevelFiles() {
   std::vector<LevelFile> files;
   for (auto& [entry, file] : named) files.push_back(std::move(file));
   return files;
+}
+
+bool SavePlayerBytes(const std::string& os_path, std::string_view bytes) {
+  if (!MakeFolders(os_path)) {
+    SayNotSaved(os_path, {"making its folder", errno});
+    return false;
+  }
+  SaveFailure why;
+  if (SaveFile(os_path, bytes, 0644, &why)) return true;
+  SayNotSaved(os_path, why);
+  return false;
+}
+
+bool RemovePlayerFile(const std::string& os_path) {
+#ifdef _WIN32
+  if (_wunlink(WideFromUtf8(os_path).c_str()) == 0) return true;
+#else
+  if (unlink(os_path.c_str()) == 0) return true;
+#endif
+  std::fprintf(stderr, "Zugkraft: cannot remove %s (%s)\n", os_path.c_str(), std::strerror(errno));
+  return false;
 }
 
 }  // namespace zk

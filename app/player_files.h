@@ -84,4 +84,12 @@ struct LevelFile {
 // names (an entry of both folders: the shipped one first).
 std::vector<LevelFile> LevelFiles();
 
+// Saves bytes atomically (SaveFile, a new file 0644) to a file of the
+// player's own (a level the editor made, a run), making its missing folders
+// first (mode 0700). When that cannot be done, one
+// line on standard error says why and the result is false.
+bool SavePlayerBytes(const std::string& os_path, std::string_view bytes);
+// Removes such a file; false with one line on standard error when it cannot.
+bool RemovePlayerFile(const std::string& os_path);
+
 }  // namespace zk

@@ -1,18 +1,23 @@
 // Benchmarks of the game's own CPU work per frame, without a graphics driver:
 // one frame of each screen drawn on the headless backend (the background,
-// the screen's texts, buttons and objects turned into draw calls), the font
-// drawing a menu's worth of text, and loading each shipped picture.
+// the screen's texts, buttons and objects turned into draw calls), the level
+// editor's frame while the solver searches, the font drawing a menu's worth
+// of text, and loading each shipped picture.
 //
 // The game runs from a scratch copy of the shipped data folder with one of
 // the end-to-end test levels, so nothing in the source tree is written.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "app/app.h"
 #include "app/background.h"
+#include "app/editor/editor.h"
+#include "app/editor/solve_check.h"
 #include "app/game_screen.h"
 #include "app/globals.h"
 #include "app/level_list.h"
@@ -86,6 +91,7 @@ void BM_ScreenFrame(benchmark::State& state, int screen) {
     zk::Le::Do();
     zk::Se::Do();
     zk::Ga::Do();
+    zk::Ed::Do();
     calls = game.backend().calls.size();
   }
   state.counters["calls"] = static_cast<double>(calls);
@@ -96,6 +102,39 @@ BENCHMARK_CAPTURE(BM_ScreenFrame, main_menu, zk::kMainMenu);
 BENCHMARK_CAPTURE(BM_ScreenFrame, settings, zk::kSettings);
 BENCHMARK_CAPTURE(BM_ScreenFrame, level_list, zk::kLevelList);
 BENCHMARK_CAPTURE(BM_ScreenFrame, game, zk::kGame);
+BENCHMARK_CAPTURE(BM_ScreenFrame, editor, zk::kEditor);
+
+// One frame of the level editor on a shipped level (a copy of level 1 of the
+// list), with the mouse over the field: 0 alone, 1 while "Lösbar?" searches
+// (on its own thread, as on the desktop; a search that ends starts again).
+// Real time per frame, and max_ms the longest: the editor keeps its 50
+// frames a second while that stays well under 20 ms.
+void BM_EditorFrame(benchmark::State& state) {
+  Game& game = TheGame();
+  if (!game.ok()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  zk::Ed::Edit(0);
+  zk::State = zk::kEditor;
+  const bool solving = state.range(0) == 1;
+  double longest = 0;
+  for (auto _ : state) {
+    if (solving && !zk::EdSolveCheck::Running()) zk::EdSolveCheck::Toggle(zk::Ed::Model.Records());
+    const auto start = std::chrono::steady_clock::now();
+    game.backend().ClearCalls();
+    game.backend().MoveMouse(400, 340);
+    zk::SetBlend(zk::kBlendAlpha);
+    zk::Bg::Do();
+    zk::Ed::Do();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    longest = std::max(longest, took.count());
+  }
+  state.counters["max_ms"] = longest;
+  zk::EdSolveCheck::Forget();
+  zk::State = zk::kMainMenu;
+}
+BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->ArgName("solver")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // TF.D of the main menu's help text, line by line as the menu draws it.
 // Items are characters.

@@ -70,7 +70,26 @@ constexpr int kKeySources = 32;
 // instead (see SetGameKeys).
 void KeyEvent(int code, bool down, bool repeat, int source = kKeyboardSource);
 void ReleaseKeysOf(int source);  // every key the source holds goes up (a pad pulled out)
-void FocusChangedEvent();        // clears every key of every source
+void FocusChangedEvent();        // clears every key of every source and the mouse's buttons
 void CloseEvent();
+// The mouse: its position in drawing-area pixels (backends map the window's
+// point through the letterbox with MapToArea), a button 1-3 going down or up
+// (others are ignored), wheel steps (away from the player positive), and
+// typed text (UTF-16; control characters are dropped).
+void MouseMoveEvent(double x, double y);
+void MouseButtonEvent(int button, bool down);
+void MouseWheelEvent(int steps);
+void TextEvent(const std::u16string& text);
+
+// The letterbox: where a drawable of w x h pixels shows the drawing area of
+// area_w x area_h, at the largest uniform scale that fits, centred; the
+// rest are black bars. y counts from the bottom, as OpenGL counts.
+struct Letterbox {
+  int x, y, w, h;
+};
+Letterbox FitArea(int w, int h, int area_w, int area_h);
+// A point of that drawable (pixels from its top-left corner) as a point of
+// the drawing area; outside the area where the point lies over a bar.
+void MapToArea(double x, double y, int w, int h, int area_w, int area_h, double& ax, double& ay);
 
 }  // namespace zk

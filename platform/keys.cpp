@@ -73,12 +73,15 @@ bool WindowShortcut(int code, bool down, bool repeat) {
 
 }  // namespace
 
-void ResetDrawState();  // draw.cpp
+void ResetDrawState();       // draw.cpp
+void ResetMouse();           // mouse.cpp
+void ReleaseMouseButtons();  // mouse.cpp
 
 void ResetPlatformState() {
   EndPreload();
   ResetDrawState();
   g_keys = KeyTable{};
+  ResetMouse();
 }
 
 void SetBackend(Backend* backend) { g_backend = backend; }
@@ -105,6 +108,7 @@ void ReleaseKeysOf(int source) {
 void FocusChangedEvent() {
   g_keys.hits.fill(0);
   g_keys.held.fill(0);
+  ReleaseMouseButtons();
 }
 
 void CloseEvent() { g_keys.close_pending = true; }

@@ -174,6 +174,26 @@ int CloseRequested();        // 1 once after the window was asked to close
 // be bound. The main loop tells this once per frame.
 void SetGameKeys(int red, int blue, int bonus, int capturing);
 
+// ---- Mouse and typed text --------------------------------------------------
+// The mouse in drawing-area pixels, whatever the window's size: the backend
+// maps the window's point through the letterbox, so a point over a black bar
+// lies outside 0-799 x 0-599. Buttons by number; a press is a hit as with
+// keys. Focus moving to or from another program lets go of the buttons.
+
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+constexpr int kMouseMiddle = 3;
+
+int MouseX();                  // the last position, drawing-area pixels (rounded down)
+int MouseY();
+int MouseHitCount(int button); // presses since the last query of this button; clears them
+int MouseIsDown(int button);   // 1 while held
+int MouseWheel();              // wheel steps since the last query, away from the player positive; clears them
+// The characters typed since the last query, as the keyboard layout makes
+// them (a German keyboard's ä is 228), in order; clears them. At most the
+// last 64 are kept between queries.
+std::u16string TypedText();
+
 // ---- Window mode ---------------------------------------------------------------
 // F11 or Alt+Enter (keyboard Alt; the Enter press is swallowed) switch
 // between the window and fullscreen on the desktop: borderless at the
@@ -213,9 +233,9 @@ bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8
 // when rgba does not hold w * h pixels).
 std::vector<std::uint8_t> ShrinkRgba(const std::vector<std::uint8_t>& rgba, int& w, int& h, int max_side);
 
-// Puts colour, alpha, scale, rotation, blend, clear colour and keys back to
-// their values at program start and ends a preload (tests start every case
-// from here).
+// Puts colour, alpha, scale, rotation, blend, clear colour, keys, the mouse
+// and typed text back to their values at program start and ends a preload
+// (tests start every case from here).
 void ResetPlatformState();
 
 }  // namespace zk

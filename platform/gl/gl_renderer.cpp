@@ -246,12 +246,11 @@ void GlRenderer::SetDrawableSize(int w, int h) {
   drawable_w_ = std::max(w, 1);
   drawable_h_ = std::max(h, 1);
   // Largest uniform scale that fits, centred; the rest are black bars.
-  const double scale = std::min(static_cast<double>(drawable_w_) / area_w_,
-                                static_cast<double>(drawable_h_) / area_h_);
-  view_w = std::max(1, static_cast<int>(std::lround(area_w_ * scale)));
-  view_h = std::max(1, static_cast<int>(std::lround(area_h_ * scale)));
-  view_x = (drawable_w_ - view_w) / 2;
-  view_y = (drawable_h_ - view_h) / 2;
+  const Letterbox box = FitArea(drawable_w_, drawable_h_, area_w_, area_h_);
+  view_x = box.x;
+  view_y = box.y;
+  view_w = box.w;
+  view_h = box.h;
   // The cached pixels belong to the old size.
   DropCache();
   ForgetHistory();

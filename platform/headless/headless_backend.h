@@ -1,9 +1,11 @@
 // The backend for tests and tools: no window. It records every draw call with
-// its whole draw state, takes scripted key presses, holds and close requests,
+// its whole draw state, takes scripted key presses, holds, close requests,
+// mouse moves, clicks, wheel steps and typed text,
 // and runs on a clock that only moves when the test (or a wait) moves it.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -32,6 +34,13 @@ class HeadlessBackend : public Backend {
   void Repeat(int code);   // an auto-repeat of a held key: no hit
   void FocusChange();      // focus moved to or from another program
   void RequestClose();     // the window's close button
+  // The mouse, in drawing-area pixels, and typed text.
+  void MoveMouse(double x, double y);
+  void PressMouse(int button);
+  void ReleaseMouse(int button);
+  void Click(int button = kMouseLeft);  // pressed and let go at the current position
+  void Wheel(int steps);
+  void Type(const std::u16string& text);
 
   // ---- Clock ----
   std::int64_t now_ns = 0;
@@ -52,11 +61,21 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Event {
-    enum Kind { kKey, kFocus, kClose } kind;
-    int code;
-    bool down;
-    bool repeat;
+    enum Kind { kKey, kFocus, kClose, kMouseMove, kMouseButton, kWheel, kText } kind = kKey;
+    int code = 0;  // key code, mouse button or wheel steps
+    bool down = false;
+    bool repeat = false;
+    double x = 0, y = 0;  // kMouseMove
+    std::u16string text;  // kText
   };
+  void Push(Event::Kind kind, int code = 0, bool down = false, bool repeat = false) {
+    Event e;
+    e.kind = kind;
+    e.code = code;
+    e.down = down;
+    e.repeat = repeat;
+    pending_.push_back(e);
+  }
   std::vector<Event> pending_;
 };
 

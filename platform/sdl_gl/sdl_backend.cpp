@@ -1,5 +1,5 @@
-// SDL2 window, GL context, events (keyboard, game controllers, window) and
-// clock. All SDL calls of the game are in this folder.
+// SDL2 window, GL context, events (keyboard, mouse, typed text, game
+// controllers, window) and clock. All SDL calls of the game are in this folder.
 #include "platform/sdl_gl/sdl_backend.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/os.h"
+#include "base/str.h"
 #include "platform/sdl_gl/sdl_audio.h"
 
 namespace zk {
@@ -86,6 +87,16 @@ void SetWindowIcon(SDL_Window* window) {
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
+}
+
+// SDL's buttons as the platform numbers them: left 1, right 2, middle 3.
+int MouseButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return kMouseLeft;
+    case SDL_BUTTON_RIGHT: return kMouseRight;
+    case SDL_BUTTON_MIDDLE: return kMouseMiddle;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -172,6 +183,8 @@ void SdlBackend::OpenGraphics(int width, int height) {
   std::string error;
   if (!renderer_.Init(width, height, error)) fail(error);
   UpdateDrawableSize();
+  // Typed characters arrive as text events (the editor's names).
+  SDL_StartTextInput();
   FinishAudioProbe();
   // No swap here: the first frame shown is the game's first frame, and the
   // renderer starts every frame on black wherever the frame's own clear
@@ -247,6 +260,20 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       KeyEvent(VirtualKeyOf(event.key.keysym.sym, event.key.keysym.scancode), event.type == SDL_KEYDOWN,
                event.key.repeat != 0);
       break;
+    case SDL_MOUSEMOTION:
+      MouseAt(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      MouseAt(event.button.x, event.button.y);
+      MouseButtonEvent(MouseButtonOf(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_MOUSEWHEEL:
+      MouseWheelEvent(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+      break;
+    case SDL_TEXTINPUT:
+      TextEvent(FromUtf8(event.text.text));
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       OpenPad(event.cdevice.which);  // a device index here
       break;
@@ -283,6 +310,19 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+void SdlBackend::MouseAt(int x, int y) {
+  if (!window_) return;
+  // SDL gives the point in the window's units, which a high-density display
+  // shows with more pixels each.
+  int win_w = 0, win_h = 0, w = 0, h = 0;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (win_w <= 0 || win_h <= 0) return;
+  double ax = 0, ay = 0;
+  MapToArea((x + 0.5) * w / win_w, (y + 0.5) * h / win_h, w, h, kFieldW, kFieldH, ax, ay);
+  MouseMoveEvent(ax, ay);
 }
 
 void SdlBackend::PumpEvents() {

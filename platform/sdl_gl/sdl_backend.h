@@ -1,5 +1,5 @@
 // The real backend: an SDL2 window with an OpenGL 3.3 core context, keyboard,
-// game controller and window events, and SDL's monotonic clock.
+// mouse, game controller and window events, and SDL's monotonic clock.
 #pragma once
 
 #include <SDL.h>
@@ -64,6 +64,8 @@ class SdlBackend : public Backend {
     PadKeys keys;
   };
   void HandleEvent(const SDL_Event& event);
+  // The mouse at a point of the window, in the window's units.
+  void MouseAt(int x, int y);
   void FinishAudioProbe();  // waits for the audio outputs to be registered
   void UpdateDrawableSize();
   void OpenPad(int device_index);

@@ -1,6 +1,6 @@
-// The page's canvas, keyboard, focus and clock, and the player's files read
-// fresh from the browser's storage. All browser calls of the game's drawing
-// and input are in this folder.
+// The page's canvas, keyboard, typed text, mouse, focus and clock, and the
+// player's files read fresh from the browser's storage. All browser calls of
+// the game's drawing and input are in this folder.
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/str.h"
 #include "platform/stored_files.h"
 #include "platform/web/keymap.h"
 
@@ -54,15 +55,28 @@ void RefreshFromStorage(const std::string& os_path) {
 }
 
 // Keys the browser keeps for itself: reload (F5), full screen (F11), its
-// tools (F12), and anything with Ctrl or Meta held.
+// tools (F12), and anything with Ctrl or Meta held but the level editor's
+// Ctrl+S, Ctrl+Z and Ctrl+Y (saving the page, or its undo, would mean
+// nothing on the game's page).
 bool BrowserKeeps(int vk, const EmscriptenKeyboardEvent& e) {
-  return e.ctrlKey || e.metaKey || vk == 116 || vk == 122 || vk == 123;
+  const bool editors = e.ctrlKey && !e.metaKey && !e.altKey && (vk == 'S' || vk == 'Z' || vk == 'Y');
+  return ((e.ctrlKey || e.metaKey) && !editors) || vk == 116 || vk == 122 || vk == 123;
+}
+
+// The character a key press types: KeyboardEvent.key when it is one
+// character (UTF-8) and no Ctrl, Alt or Meta is held; "" otherwise.
+std::u16string TypedBy(const EmscriptenKeyboardEvent& e) {
+  if (e.ctrlKey || e.altKey || e.metaKey) return {};
+  const std::u16string text = FromUtf8(e.key);
+  if (text.size() != 1 || text[0] < 32) return {};
+  return text;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   // Browsers start audio only after the player has done something.
   if (down) ResumeWebAudio();
+  if (down) TextEvent(TypedBy(*e));
   const int vk = VirtualKeyOfWeb(e->key, e->code);
   if (vk == 0) return EM_FALSE;
   KeyEvent(vk, down, e->repeat != 0);
@@ -81,6 +95,38 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent*, void*) {
   return EM_FALSE;
 }
 
+// The page's buttons as the platform numbers them: left 1, right 2, middle 3.
+int MouseButtonOf(unsigned short button) {
+  switch (button) {
+    case 0: return kMouseLeft;
+    case 1: return kMouseMiddle;
+    case 2: return kMouseRight;
+    default: return 0;
+  }
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* backend) {
+  static_cast<WebBackend*>(backend)->MouseAt(e->targetX, e->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    MouseButtonEvent(MouseButtonOf(e->button), type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+  }
+  // The canvas keeps its clicks: no text selection, no context menu.
+  return type == EMSCRIPTEN_EVENT_MOUSEMOVE ? EM_FALSE : EM_TRUE;
+}
+
+// A button let go outside the canvas still goes up.
+EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* e, void*) {
+  MouseButtonEvent(MouseButtonOf(e->button), false);
+  return EM_FALSE;
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
+  // One step per event, whatever unit the browser measures it in; a
+  // positive deltaY scrolls down, towards the player.
+  if (e->deltaY != 0) MouseWheelEvent(e->deltaY < 0 ? 1 : -1);
+  return EM_TRUE;
+}
+
 }  // namespace
 
 void ShowPageError(const std::string& message) { zk_show_page_error(message.c_str()); }
@@ -94,6 +140,11 @@ WebBackend::WebBackend() {
   emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
   emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnBlur);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, OnMouseUpAnywhere);
+  emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, OnWheel);
   RegisterWebAudioDrivers();
   SetStoredFileRefresh(RefreshFromStorage);
 }
@@ -107,6 +158,11 @@ WebBackend::~WebBackend() {
   emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
   emscripten_set_focus_callback(window, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, nullptr);
+  emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
   if (CurrentBackend() == this) SetBackend(nullptr);
   if (context_) {
     renderer_.Shutdown();
@@ -150,6 +206,8 @@ void WebBackend::UpdateDrawableSize() {
   const double ratio = emscripten_get_device_pixel_ratio();
   const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
   const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+  css_w_ = css_w;
+  css_h_ = css_h;
   if (w == canvas_w_ && h == canvas_h_) return;
   canvas_w_ = w;
   canvas_h_ = h;
@@ -160,6 +218,14 @@ void WebBackend::UpdateDrawableSize() {
   if (now_w != w || now_h != h) emscripten_set_canvas_element_size(kCanvas, w, h);
   renderer_.SetDrawableSize(w, h);
   renderer_.ClearAll();
+}
+
+void WebBackend::MouseAt(double css_x, double css_y) {
+  if (css_w_ <= 0 || css_h_ <= 0 || canvas_w_ <= 0) return;
+  double ax = 0, ay = 0;
+  MapToArea((css_x + 0.5) * canvas_w_ / css_w_, (css_y + 0.5) * canvas_h_ / css_h_, canvas_w_, canvas_h_, kFieldW,
+            kFieldH, ax, ay);
+  MouseMoveEvent(ax, ay);
 }
 
 void WebBackend::Draw(const DrawCall& call) {

@@ -1,5 +1,5 @@
 // The web backend (Emscripten): a WebGL2 canvas drawn by the same renderer as
-// the desktop, keyboard and focus events from the page, the browser's
+// the desktop, keyboard, mouse and focus events from the page, the browser's
 // monotonic clock, and the game's mixer playing through Web Audio. The game's
 // blocking main loop runs unchanged: its waits yield to the browser
 // (Asyncify), which shows the frame and delivers events meanwhile.
@@ -14,7 +14,7 @@ namespace zk {
 
 class WebBackend : public Backend {
  public:
-  // Listens to the page's keyboard and focus events, registers the Web Audio
+  // Listens to the page's keyboard, mouse and focus events, registers the Web Audio
   // output and installs itself as the current backend.
   WebBackend();
   ~WebBackend() override;
@@ -31,6 +31,8 @@ class WebBackend : public Backend {
   // The page stays as it is: full screen is the page's button or the
   // browser's own F11, which need the player's click or key, not the game's.
   bool SetFullscreen(bool on) override;
+  // The mouse at a point of the canvas, in CSS pixels from its top left.
+  void MouseAt(double css_x, double css_y);
 
  private:
   // Matches the canvas's pixels to its size on the page (device pixels).
@@ -39,6 +41,7 @@ class WebBackend : public Backend {
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   GlRenderer renderer_;
   int canvas_w_ = 0, canvas_h_ = 0;
+  double css_w_ = 0, css_h_ = 0;  // the canvas's size on the page
   bool yielded_ = false;  // the browser had control since the last Flip
 };
 

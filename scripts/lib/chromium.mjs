@@ -23,6 +23,7 @@ const named = {
   ShiftLeft: [16, 'Shift'], ShiftRight: [16, 'Shift'], Space: [32, ' '], Enter: [13, 'Enter'],
   Escape: [27, 'Escape'], ArrowLeft: [37, 'ArrowLeft'], ArrowUp: [38, 'ArrowUp'],
   ArrowRight: [39, 'ArrowRight'], ArrowDown: [40, 'ArrowDown'],
+  ControlLeft: [17, 'Control'], Backspace: [8, 'Backspace'], Delete: [46, 'Delete'],
 };
 function keyOf(code) {
   if (/^Key[A-Z]$/.test(code)) return { vk: code.charCodeAt(3), key: code[3].toLowerCase(), text: code[3].toLowerCase() };
@@ -181,15 +182,23 @@ export class Page {
   async beforeLoad(source) { await this.send('Page.addScriptToEvaluateOnNewDocument', { source }); }
   async reload() { await this.send('Page.reload', { ignoreCache: false }); }
 
-  async key(type, code) {
+  // modifiers: the keys held with it, as bits (2 Ctrl); a key with Ctrl types nothing.
+  async key(type, code, modifiers = 0) {
     const k = keyOf(code);
-    const params = { type, code, key: k.key,
+    const params = { type, code, key: k.key, modifiers,
       windowsVirtualKeyCode: k.vk, location: code === 'ShiftRight' ? 2 : code === 'ShiftLeft' ? 1 : 0 };
-    if (type === 'keyDown' && k.text) params.text = k.text;
+    if (type === 'keyDown' && k.text && !(modifiers & 2)) params.text = k.text;
     await this.send('Input.dispatchKeyEvent', params);
   }
-  down(code) { return this.key('keyDown', code); }
-  up(code) { return this.key('keyUp', code); }
+  down(code, modifiers = 0) { return this.key('keyDown', code, modifiers); }
+  up(code, modifiers = 0) { return this.key('keyUp', code, modifiers); }
+
+  // The mouse at (x, y), CSS pixels of the page: type mouseMoved,
+  // mousePressed or mouseReleased; button left or right.
+  async mouse(type, x, y, button = 'left') {
+    const params = { type, x, y, button: type === 'mouseMoved' ? 'none' : button, clickCount: type === 'mouseMoved' ? 0 : 1 };
+    await this.send('Input.dispatchMouseEvent', params);
+  }
 
   // A click with the left button at the centre of the element the selector
   // names (in the page's own coordinates: the element must be in view).

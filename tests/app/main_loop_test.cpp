@@ -41,7 +41,7 @@ class MainLoopTest : public ::testing::Test {
     ResetProgramState();
     g_seen.clear();
     g_menu_switch_to = 0;
-    A::Screens = {Record<'B'>, RecordMenu, Record<'L'>, Record<'S'>, Record<'G'>};
+    A::Screens = {Record<'B'>, RecordMenu, Record<'L'>, Record<'S'>, Record<'G'>, Record<'E'>};
     OpenGraphics(800, 600);
     Timer = TTimer::Create(50.0);
   }
@@ -59,7 +59,7 @@ class MainLoopTest : public ::testing::Test {
 TEST_F(MainLoopTest, ScreensRunInFixedOrderThenWaitAndFlip) {
   A::Frame();
   A::Frame();
-  EXPECT_EQ(Order(), "BMLSGBMLSG");
+  EXPECT_EQ(Order(), "BMLSGEBMLSGE");
   EXPECT_EQ(headless.flips, 2);
   EXPECT_EQ(headless.now_ns, 40'000'000);  // each frame waited for its tick
 }
@@ -130,11 +130,11 @@ TEST_F(MainLoopTest, NegativeStateSwitchesAtTheNextFrame) {
   A::Frame();
   // In the frame of the press the later screens see -2 and do not react;
   // the next frame makes 2 current for all of them.
-  ASSERT_EQ(g_seen.size(), 10u);
+  ASSERT_EQ(g_seen.size(), 12u);
   EXPECT_EQ(g_seen[1].state, kMainMenu);
   EXPECT_EQ(g_seen[2].state, -kLevelList);
-  EXPECT_EQ(g_seen[4].state, -kLevelList);
-  for (int i = 5; i < 10; ++i) EXPECT_EQ(g_seen[i].state, kLevelList) << g_seen[i].screen;
+  EXPECT_EQ(g_seen[5].state, -kLevelList);
+  for (int i = 6; i < 12; ++i) EXPECT_EQ(g_seen[i].state, kLevelList) << g_seen[i].screen;
 }
 
 TEST_F(MainLoopTest, LoopEndsWhenTheWindowCloses) {

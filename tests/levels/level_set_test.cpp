@@ -102,6 +102,14 @@ TEST(LevelSet, EverySourceHasItsCompiledLevel) {
   }
 }
 
+// data/lvl/shipped.dat names the game's levels, so that a portable folder
+// tells them from the player's own (which the editor saves beside them).
+TEST(LevelSet, ShippedListNamesEveryCompiledLevel) {
+  std::string expected;
+  for (const std::string& name : CompiledLevels()) expected += name + ".mvq\r\n";
+  EXPECT_EQ(ReadAll(kCompiled + "/shipped.dat"), expected) << "run scripts/make-levels";
+}
+
 // The files of one level: the compiled level and, in levels/, its source
 // and its solution.
 std::string Compiled(const std::string& name) { return kCompiled + "/" + name + ".mvq"; }

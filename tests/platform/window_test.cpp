@@ -1,7 +1,8 @@
 // The real window: draws a known picture through SDL2 and OpenGL, reads the
 // back buffer and checks pixels, also in a window of another size, where the
 // 800 x 600 area is scaled uniformly and centred between black bars, and
-// fullscreen on the desktop (switched by the game or by F11 and Alt+Enter).
+// fullscreen on the desktop (switched by the game or by F11 and Alt+Enter),
+// and the mouse mapped through the letterbox.
 // Under Xvfb there is no window manager: SDL itself puts the window over the
 // whole screen, and the backend gives it its old size back.
 #include <gtest/gtest.h>
@@ -291,6 +292,59 @@ TEST_F(WindowTest, F11AndAltEnterSwitch) {
   EXPECT_EQ(FullscreenToggled(), 0);
   EXPECT_EQ(IsFullscreen(), 0);
   testing::PushSdlKey(SDLK_F11, SDL_SCANCODE_F11, false);
+  ResetPlatformState();
+}
+
+// The mouse's reports through SDL's queue, in a window wider than the area
+// (bars of 100 left and right) and in one smaller than it (half size, bars
+// of 50 above and below): the pixel's centre, mapped into the area.
+TEST_F(WindowTest, MouseMapsThroughTheLetterbox) {
+  const auto push = [](Uint32 type, int x, int y, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.x = x;
+      e.button.y = y;
+      e.button.button = button;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+  };
+  ResetPlatformState();
+  backend_->ResizeWindow(1000, 600);
+  push(SDL_MOUSEMOTION, 500, 300, 0);
+  EXPECT_EQ(MouseX(), 400);
+  EXPECT_EQ(MouseY(), 300);
+  push(SDL_MOUSEBUTTONDOWN, 60, 10, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(MouseX(), -40);  // over the left bar
+  EXPECT_EQ(MouseY(), 10);
+  EXPECT_EQ(MouseIsDown(kMouseRight), 1);
+  EXPECT_EQ(MouseHitCount(kMouseRight), 1);
+  push(SDL_MOUSEBUTTONUP, 60, 10, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(MouseIsDown(kMouseRight), 0);
+
+  backend_->ResizeWindow(400, 400);
+  push(SDL_MOUSEBUTTONDOWN, 200, 200, SDL_BUTTON_LEFT);
+  EXPECT_EQ(MouseX(), 401);
+  EXPECT_EQ(MouseY(), 301);
+  EXPECT_EQ(MouseHitCount(kMouseLeft), 1);
+  push(SDL_MOUSEBUTTONUP, 200, 200, SDL_BUTTON_LEFT);
+
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&wheel);
+  EXPECT_EQ(MouseWheel(), -2);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xC3\xA4" "b", sizeof text.text.text);  // "äb" in UTF-8
+  SDL_PushEvent(&text);
+  EXPECT_EQ(TypedText(), u"\u00E4b");
+  backend_->ResizeWindow(800, 600);
   ResetPlatformState();
 }
 

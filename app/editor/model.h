@@ -1,0 +1,97 @@
+// The level the editor edits: the level file's records in file order (so an
+// unchanged level saves to the very bytes it was read from), its name, and
+// the polygon whose corners are being placed. Every change is one step that
+// can be undone and redone. Corners join polygons by the game's own rule
+// (level_file::PolygonNumbering); a file whose polygon starts do not each
+// begin one polygon is first put into that form, which builds the same level.
+// Depends on world/level_file.h.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "app/editor/hit.h"
+#include "base/str.h"
+#include "world/level_file.h"
+
+namespace zk {
+
+// What one step of the editor's history holds.
+struct EdState {
+  std::vector<level_file::Record> records;
+  Str name;
+  int open = -1;  // number of the polygon whose corners are being placed; -1 none
+
+  bool operator==(const EdState&) const = default;
+};
+
+class EdModel {
+ public:
+  static constexpr std::size_t kUndoSteps = 256;  // steps kept to undo
+
+  // A level to edit, with an empty history; it counts as saved.
+  void Load(std::vector<level_file::Record> records, const Str& name);
+
+  const EdState& Now() const { return now_; }
+  const std::vector<level_file::Record>& Records() const { return now_.records; }
+  // The corner records of each polygon, by polygon number, in order.
+  std::vector<std::vector<std::size_t>> Polygons() const;
+  // The corner records of polygon p, in order; none for no such polygon.
+  std::vector<std::size_t> Corners(int p) const;
+  // The record that sets the start (the last start record), or -1.
+  int StartRecord() const;
+  // What lies under (x, y), drawing-area pixels.
+  EdHit HitAt(int x, int y) const { return FindHit(now_.records, Polygons(), x, y); }
+
+  // Changes, each one step.
+  void SetStart(int x, int y);  // moves the start; a level without one gets one
+  void AddMass(int x, int y, int colour, int group);
+  void AddGoal(int x, int y);
+  // A corner for the open polygon, or the first of a new polygon that opens.
+  void AddCorner(int x, int y);
+  // Ends the open polygon: closed repeats its first corner (an outline),
+  // otherwise it stays an open line. Nothing when none is open.
+  void EndOpen(bool closed);
+  // Takes the open polygon's last corner away; a polygon without corners
+  // goes, and none is open then.
+  void RemoveLastCorner();
+  // Deletes what a hit found: the start, a mass, a goal, a corner (with the
+  // corners of its polygon on the same spot, as a closed outline's first and
+  // last) or, for a wall, its whole polygon.
+  void Delete(const EdHit& hit);
+  void SetName(const Str& name);
+
+  // A move (a drag) is one step however long it lasts: Move places records
+  // without a step, EndMove makes the step when anything moved.
+  void BeginMove();
+  void Move(std::size_t record, int x, int y);
+  void EndMove();
+  bool Moving() const { return moving_; }
+
+  bool Undo();  // false when there is nothing to undo
+  bool Redo();
+  std::size_t UndoSteps() const { return undo_.size(); }
+
+  // Records or name differ from the last save (or the load).
+  bool Dirty() const { return now_.records != saved_.records || now_.name != saved_.name; }
+  void MarkSaved() { saved_ = now_; }
+
+ private:
+  void Step();  // keeps the state before a change
+  void Erase(const std::vector<std::size_t>& records);  // in one step's change
+  // Index of the polygon start record of polygon p (the form Load makes).
+  std::size_t StartOf(int p) const;
+
+  EdState now_, saved_, before_move_;
+  bool moving_ = false;
+  std::deque<EdState> undo_, redo_;
+};
+
+// The records in the form the editor keeps: every polygon start followed by
+// at least one corner, no corner before the first start. Records already in
+// that form come back unchanged; others are rebuilt (masses, goals, starts
+// and skipped opcodes in their order, then each polygon with its corners),
+// which gives the same level.
+std::vector<level_file::Record> EditorForm(const std::vector<level_file::Record>& records);
+
+}  // namespace zk

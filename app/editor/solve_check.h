@@ -1,0 +1,45 @@
+// "Lösbar?" (L): the solver searches the level in the background while the
+// editor stays usable (solver/solve_job.h: a thread on the desktop, slices
+// of each frame in the browser), and tells how far it got, the par time it
+// found or that it found none within its limit. The solution can be watched
+// in the game screen (W) and becomes the level's first run once the level
+// is saved (first_run.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/str.h"
+#include "world/level_file.h"
+
+namespace zk {
+
+class EdSolveCheck {
+ public:
+  // L: searches the level of these records, or ends the search under way.
+  static void Toggle(const std::vector<level_file::Record>& records);
+  // Once per editor frame: the search's slice where it has no thread, and
+  // its end.
+  static void Frame();
+  // The header's line: searching and how far, the par time, or none found.
+  static Str Status();
+  static bool Running();
+  // How far the search under way got, 0-1; -1 when none is under way.
+  static double Progress();
+  // The time in ticks of the solution found for exactly these records; 0
+  // when there is none.
+  static int Par(const std::vector<level_file::Record>& records);
+  // W: the game screen plays the solution found for exactly these records.
+  static void Watch(const std::vector<level_file::Record>& records);
+  // The level of these records was saved at path under name: a solution
+  // found for them becomes its first run.
+  static void Saved(const std::string& path, const std::vector<level_file::Record>& records, const Str& name);
+  // Ends the search and forgets what it found.
+  static void Forget();
+  // Forget, and the search time back to its default.
+  static void Reset();
+
+  static inline double Seconds = 30;  // search time of one check (tests: less)
+};
+
+}  // namespace zk

@@ -1,0 +1,230 @@
+// The editor screen end to end on the headless backend: a level built with
+// the mouse and keys saves to the fixture's bytes, the checks speak before
+// saving, trying the level and coming back keeps the layout and the history,
+// a saved level is listed, plays and keeps its best time, and the questions
+// before discarding and replacing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/app/editor/editor_fixture.h"
+#include "tools/level_tool/text_form.h"
+
+namespace zk {
+namespace {
+
+using namespace zk::testing;
+
+std::string FixtureBytes() {
+  std::ifstream in(ZK_SOURCE_DIR "/tests/app/editor/scripted_level.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  lvl::LineError error;
+  const auto records = lvl::ParseLevelText(text, error);
+  EXPECT_TRUE(records) << error.message;
+  return records ? level_file::EncodeLevel(*records) : "";
+}
+
+TEST_F(EditorTest, MouseAndKeysBuildTheFixtureByteForByte) {
+  OpenNewLevel();
+  EXPECT_TRUE(Shows(u"Neues Level"));
+  EXPECT_TRUE(Shows(u"S Start"));
+  Click(103, 297);  // the start moves, snapped to the grid
+  Key('R');
+  Key('2');  // the group shown as 2
+  Click(298, 304);
+  Key('B');
+  headless_.Wheel(2);
+  Frame();
+  Click(304, 452);
+  Key('Z');
+  Click(500, 300);
+  Click(600, 400);
+  Key('P');
+  Click(200, 150);
+  Click(250, 150);
+  Click(250, 200);
+  Click(201, 151);  // the first corner: the outline closes
+  Click(400, 520);
+  Click(450, 520);
+  Key(kEnter);  // an open line
+  EXPECT_EQ(State, kEditor);
+  Key('V');
+  Drag(601, 401, 622, 418);  // the goal moves by 20, 20
+  Key('Z');
+  Click(700, 200);
+  Click(700, 200, kMouseRight);  // deleted again
+  CtrlKey('Z');
+  EXPECT_EQ(Ed::Model.Records().back().op, level_file::kGoal);
+  CtrlKey('Y');
+  Key('G');  // the grid off: the mouse's own pixel
+  Key('R');
+  Click(333, 377);
+  Key(kBackspace);  // no polygon is open: nothing
+  EXPECT_EQ(Ed::Model.Records().size(), 14u);
+
+  CtrlKey('S');  // the name first
+  EXPECT_TRUE(Ed::Naming);
+  Type(u"Übung 1");
+  EXPECT_TRUE(Shows(u"Übung 1_"));
+  Key(kEnter);
+  EXPECT_FALSE(Ed::Naming);
+  EXPECT_TRUE(Shows(u"Gespeichert."));
+  const std::string saved = SavedLevel("\xC3\x9C" "bung 1");
+  EXPECT_EQ(saved, FixtureBytes());
+  EXPECT_FALSE(Ed::Model.Dirty());
+  // The list has it, selected.
+  ASSERT_LT(static_cast<std::size_t>(Le::LvlSel), Le::Levels.size());
+  EXPECT_EQ(Le::Levels[static_cast<std::size_t>(Le::LvlSel)]->n, u"Übung 1");
+}
+
+TEST_F(EditorTest, ChecksSpeakBeforeSavingAndSaveNothing) {
+  OpenNewLevel();
+  CtrlKey('S');
+  EXPECT_TRUE(Shows(u"Es fehlt ein Ziel (Werkzeug Z)."));
+  Key('Z');
+  Click(600, 340);
+  Key('R');
+  Click(700, 340);
+  Key('P');
+  Click(100, 100);
+  Key(kEnter);  // a polygon of one corner
+  CtrlKey('S');
+  EXPECT_TRUE(Shows(u"Das Polygon bei 100, 100 braucht mindestens zwei Ecken."));
+  Key('P');
+  Click(100, 100);
+  Key(kBackspace);  // an open polygon loses its last corner, and goes
+  Key('V');
+  Drag(700, 340, 700, 50);  // the mouse places nothing in the header band, but drags there
+  CtrlKey('S');
+  EXPECT_TRUE(Shows(u"Bei 700, 50 liegt etwas außerhalb des Spielfelds."));
+  for (int i = 0; i < 5; ++i) CtrlKey('Z');  // the drag, the polygons
+  EXPECT_EQ(Ed::Model.Records().size(), 3u);
+  CtrlKey('S');
+  ASSERT_TRUE(Ed::Naming);
+  Key(kEnter);  // no name
+  EXPECT_TRUE(Shows(u"Das Level braucht einen Namen."));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.OsPath("lvl")) ||
+              !std::filesystem::exists(dir_.OsPath("lvl/.mvq")));
+}
+
+TEST_F(EditorTest, TryingTheLevelAndComingBackKeepsLayoutAndHistory) {
+  OpenNewLevel();
+  Key('Z');
+  Click(400, 340);  // on the start: the first step completes the attempt
+  Key('R');
+  Click(700, 500);
+  Click(100, 500);
+  CtrlKey('Z');  // something to redo afterwards
+  const EdState before = Ed::Model.Now();
+  const std::size_t steps = Ed::Model.UndoSteps();
+  Key(kEnter);
+  EXPECT_EQ(State, kGame);
+  EXPECT_TRUE(Ga::Trial);
+  headless_.Press(kRed);
+  Frame();
+  Frame();
+  headless_.Release(kRed);
+  EXPECT_EQ(Phase, kPhaseCompleted);
+  EXPECT_TRUE(Shows(u"Zeit: 0.01"));
+  EXPECT_TRUE(Shows(u"Geschafft!"));
+  Key(kEnter);  // back to the editor, nothing recorded
+  EXPECT_EQ(State, -kEditor);
+  Frame();
+  EXPECT_EQ(State, kEditor);
+  EXPECT_TRUE(Ed::Model.Now() == before);
+  EXPECT_EQ(Ed::Model.UndoSteps(), steps);
+  EXPECT_TRUE(Ed::Model.Redo());
+  // Escape in the game comes back too, and does not leave the editor.
+  Key(kEnter);
+  Key(kEsc);
+  Frame();
+  EXPECT_EQ(State, kEditor);
+  EXPECT_FALSE(Shows(u"Änderungen verwerfen? (J/N)"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.OsPath("lvl/best.dat")));
+}
+
+TEST_F(EditorTest, ASavedLevelIsListedPlaysAndKeepsItsBestTime) {
+  AddLevel("01 Eins", QuickLevel());
+  OpenNewLevel();
+  Key('Z');
+  Click(400, 340);
+  Key('B');
+  Click(700, 500);
+  CtrlKey('S');
+  Type(u"Mein Level");
+  Key(kEnter);
+  Key(kEsc);  // saved: leaves without a question
+  EXPECT_EQ(State, kLevelList);
+  Frame();
+  EXPECT_TRUE(Shows(u"Mein Level"));
+  Key(kEnter);
+  headless_.Press(kBlue);
+  Frame();
+  Frame();
+  headless_.Release(kBlue);
+  ASSERT_EQ(Phase, kPhaseCompleted);
+  Key(kEnter);  // the time is stored
+  EXPECT_NE(dir_.Read("lvl/best.dat").find("Mein Level > 1\r\n"), std::string::npos) << dir_.Read("lvl/best.dat");
+  // After the last level the list; another visit from the menu reads it back.
+  EXPECT_EQ(State, -kLevelList);
+  Frame();
+  Key(kEsc);
+  Key(kEnter);
+  Frame();
+  Le::LvlSel = 1;
+  Frame();
+  EXPECT_TRUE(Shows(u"Mein Level"));
+  EXPECT_TRUE(Shows(u"Bestzeit: 0.01"));
+}
+
+TEST_F(EditorTest, EscapeAsksBeforeDiscardingChanges) {
+  OpenNewLevel();
+  Key(kEsc);  // nothing changed: straight back
+  EXPECT_EQ(State, kLevelList);
+  Frame({'N'});  // a press in the list's first frame came before it: dropped
+  EXPECT_EQ(State, kLevelList);
+  Frame({'N'});
+  Frame();
+  Key('Z');
+  Click(600, 300);
+  Key(kEsc);
+  EXPECT_TRUE(Shows(u"Änderungen verwerfen? (J/N)"));
+  Key('N');
+  EXPECT_EQ(State, kEditor);
+  EXPECT_EQ(Ed::Model.Records().size(), 2u);
+  Key(kEsc);
+  Key('J');
+  EXPECT_EQ(State, kLevelList);
+}
+
+// The fixed keys take a press only in a screen that reads it, so the keys of
+// the other screens (a game key bound to a letter, the list's and the game
+// screen's own letters) still reach them.
+TEST_F(EditorTest, FixedKeysTakeOnlyTheKeysTheirScreenReads) {
+  struct Case {
+    int screen, code;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kMainMenu, 'N', false},    {kSettings, 'E', false},   {kGame, 'R', false},
+      {kGame, 'G', false},        {kGame, kBackspace, false}, {kLevelList, 'R', false},
+      {kLevelList, 'G', false},   {kLevelList, 'N', true},    {kLevelList, kDelete, true},
+      {kEditor, 'R', true},       {kEditor, kBackspace, true}, {kEditor, '7', true},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "screen " << c.screen << ", key " << c.code);
+    FixedKeys::Reset();
+    FixedKeys::Sample(c.screen);  // the screen's first frame
+    headless_.Tap(c.code);
+    FixedKeys::Sample(c.screen);
+    EXPECT_EQ(FixedKeys::Hit(c.code), c.taken ? 1 : 0);
+    EXPECT_EQ(KeyHitCount(c.code), c.taken ? 0 : 1);  // what the screen itself reads
+    KeyHitCount(c.code);
+  }
+}
+
+}  // namespace
+}  // namespace zk
