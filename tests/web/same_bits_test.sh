@@ -13,41 +13,6 @@ web_replay=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 tmp=$(mktemp -d /tmp/zk-same-bits-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 
-cases=0 differing=0
-# same LABEL DIR LEVEL INPUT: one replay by both, from DIR.
-same() {
-  local label=$1 dir=$2 level=$3 input=$4
-  cases=$((cases + 1))
-  (cd "$dir" && "$desktop/zugkraft-lvl" replay "$level" "$input" >"$tmp/desktop.out" 2>"$tmp/desktop.err"
-   echo "exit $?" >>"$tmp/desktop.err")
-  (cd "$dir" && node "$web_replay" "$level" "$input" >"$tmp/web.out" 2>"$tmp/web.err"
-   echo "exit $?" >>"$tmp/web.err")
-  if ! cmp -s "$tmp/desktop.out" "$tmp/web.out" || ! cmp -s "$tmp/desktop.err" "$tmp/web.err"; then
-    differing=$((differing + 1))
-    echo "same_bits: $label replays differently in the web build:"
-    diff "$tmp/desktop.out" "$tmp/web.out" | head -n 6
-    diff "$tmp/desktop.err" "$tmp/web.err" | head -n 4
-  fi
-}
-
-shipped=0
-for solution in "$src"/levels/*.solution; do
-  name=$(basename "$solution" .solution)
-  same "$name" "$src/data/lvl" "$name.mvq" "$solution"
-  shipped=$((shipped + 1))
-done
-
-mkdir "$tmp/cases"
-ZK_REPLAY_CASES=$tmp/cases "$desktop/test_level_tool" --gtest_filter='Replay.*' >"$tmp/gtest.log" 2>&1 ||
-  { cat "$tmp/gtest.log"; echo "same_bits: the desktop's replay tests fail"; exit 1; }
-tests=0
-for level in "$tmp"/cases/*.mvq; do
-  [ -e "$level" ] || break
-  same "replay test case $(basename "$level" .mvq)" "$tmp/cases" "$(basename "$level")" "$(basename "$level" .mvq).txt"
-  tests=$((tests + 1))
-done
-
-same "playthrough test" "$src/tests/e2e/lvl" "01 Zieh.mvq" "$src/tests/faults/01 Zieh.solution"
-
-echo "same_bits: $cases replays ($shipped shipped solutions, $tests replay test cases, 1 playthrough), $differing differ"
-[ "$shipped" -gt 0 ] && [ "$tests" -gt 0 ] && [ "$differing" -eq 0 ]
+# shellcheck source=tests/support/same_bits.sh
+source "$src/tests/support/same_bits.sh"
+same_bits_run "in the web build" node "$web_replay"
