@@ -220,6 +220,26 @@ export class Page {
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile: false });
   }
 
+  // Sizes the page so that the game's canvas is width x height device
+  // pixels: what sits above the stage (the header, which wraps at some
+  // widths, and any line under it) is measured at that width, and the
+  // page's height corrected by what the canvas still lacks, since the
+  // header's height can be a fraction of a pixel.
+  async fitCanvas(width, height, ms = 60000) {
+    const canvas = "document.getElementById('canvas')";
+    await this.size(width, height + 400);
+    let above = Math.round(await this.evaluate("document.getElementById('stage').getBoundingClientRect().top"));
+    for (let i = 0; i < 4; i++) {
+      await this.size(width, height + above);
+      await this.until(`${canvas}.width === ${width} && Math.abs(${canvas}.height - ${height}) <= 2`, ms,
+        `the canvas at ${width} x ${height}`);
+      const got = await this.evaluate(`${canvas}.height`);
+      if (got === height) return;
+      above += height - got;
+    }
+    throw new Error(`the canvas is not ${width} x ${height}`);
+  }
+
   // A PNG of the page, or of the element the selector names.
   async shot(file, selector) {
     const params = { format: 'png' };

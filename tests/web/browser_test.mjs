@@ -32,11 +32,7 @@ async function openMenu(page, load) {
   await page.until("!window.zkLeft && typeof Module === 'object' && typeof Module.zkGame === 'function' && " +
     'Module.zkGame().frames > 0', kLong, 'the first frame');
   await onScreen(page, kMenu);
-  await page.size(800, 900);
-  const header = await page.evaluate("document.querySelector('header').offsetHeight");
-  await page.size(800, 600 + header);
-  await page.until("document.getElementById('canvas').width === 800 && document.getElementById('canvas').height === 600",
-    kLong, 'the canvas at 800 x 600');
+  await page.fitCanvas(800, 600, kLong);
   await framesPass(page, 5);
 }
 

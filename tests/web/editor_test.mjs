@@ -59,10 +59,7 @@ async function open(page, url, ready = 'true') {
   await page.until("!window.zkLeft && typeof Module === 'object' && typeof Module.zkGame === 'function' && " +
     'Module.zkGame().frames > 0', kLong, 'the first frame');
   await page.until(ready, kLong, ready);
-  await page.size(1000, 900);
-  const header = await page.evaluate("document.querySelector('header').offsetHeight");
-  await page.size(1000, 600 + header);
-  await page.until("document.getElementById('canvas').height === 600", kLong, 'the canvas 600 high');
+  await page.fitCanvas(1000, 600, kLong);
   await framesPass(page, 3);
 }
 
@@ -216,10 +213,6 @@ if (!site || !out) {
 }
 const server = await serve(site);
 const link = await building(server.url);
-// Opening a level link in a fresh browser stalls the game since the player's
-// files are written back one by one (the canvas is never sized again); until
-// that is mended this part runs only when asked for.
-if (link && process.env.ZK_WEB_TEST_SHARING) await sharing(server.url, link);
-else if (link) console.log('skip sharing: set ZK_WEB_TEST_SHARING=1 (a level link stalls a fresh page)');
+if (link) await sharing(server.url, link);
 await server.close();
 process.exit(failures ? 1 : 0);
