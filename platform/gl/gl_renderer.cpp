@@ -52,20 +52,22 @@ out vec4 o_colour;
 void main() { o_colour = texture(u_texture, v_uv) * v_colour; }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+// Queues the compile; its status is read with the program's (CheckProgram).
+GLuint Compile(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+// The reason a shader did not compile, or "" when it did.
+std::string CompileError(GLuint shader) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+  if (ok) return "";
+  char log[512] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  return std::string("shader does not compile: ") + log;
 }
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -165,7 +167,7 @@ GlRenderer::Quad GlRenderer::Record(const DrawCall& call) {
   return q;
 }
 
-bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
+bool GlRenderer::Init(int area_w, int area_h, std::string& error, bool wait_for_program) {
   area_w_ = area_w;
   area_h_ = area_h;
 #ifndef __EMSCRIPTEN__
@@ -175,25 +177,21 @@ bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
     return false;
   }
 #endif
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (!vs || !fs) return false;
+  // The driver compiles and links while the game goes on (a browser's GPU
+  // process does it on its own thread); the first question about the
+  // outcome waits for it, so it is asked as late as the caller allows.
+  shaders_[0] = Compile(GL_VERTEX_SHADER, kVertexShader);
+  shaders_[1] = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
   program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
+  glAttachShader(program_, shaders_[0]);
+  glAttachShader(program_, shaders_[1]);
   glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = "shader program does not link";
+  program_checked_ = false;
+  failure_.clear();
+  if (wait_for_program && !CheckProgram()) {
+    error = failure_;
     return false;
   }
-  glUseProgram(program_);
-  u_area_ = glGetUniformLocation(program_, "u_area");
-  glUniform2f(u_area_, static_cast<float>(area_w_), static_cast<float>(area_h_));
-  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -225,6 +223,30 @@ bool GlRenderer::Init(int area_w, int area_h, std::string& error) {
   return true;
 }
 
+bool GlRenderer::CheckProgram() {
+  if (program_checked_) return failure_.empty();
+  program_checked_ = true;
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    // A shader that did not compile explains it best.
+    for (GLuint shader : shaders_)
+      if (failure_.empty()) failure_ = CompileError(shader);
+    if (failure_.empty()) failure_ = "shader program does not link";
+  }
+  for (GLuint& shader : shaders_) {
+    glDetachShader(program_, shader);
+    glDeleteShader(shader);
+    shader = 0;
+  }
+  if (!failure_.empty()) return false;
+  glUseProgram(program_);
+  u_area_ = glGetUniformLocation(program_, "u_area");
+  glUniform2f(u_area_, static_cast<float>(area_w_), static_cast<float>(area_h_));
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  return true;
+}
+
 void GlRenderer::Shutdown() {
   DropCache();
   ForgetHistory();
@@ -237,6 +259,10 @@ void GlRenderer::Shutdown() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (white_) glDeleteTextures(1, &white_);
+  for (GLuint& shader : shaders_) {
+    if (shader) glDeleteShader(shader);
+    shader = 0;
+  }
   if (program_) glDeleteProgram(program_);
   vbo_ = vao_ = white_ = program_ = 0;
 }
@@ -551,6 +577,12 @@ void GlRenderer::Flush() {
 
 void GlRenderer::DrawQueued() {
   if (vertices_.empty()) return;
+  // Without a program nothing can be drawn; Failure() says why.
+  if (!CheckProgram()) {
+    vertices_.clear();
+    batches_.clear();
+    return;
+  }
   glViewport(view_x, view_y, view_w, view_h);
   glUseProgram(program_);
   glBindVertexArray(vao_);

@@ -36,9 +36,14 @@ namespace zk {
 
 class GlRenderer {
  public:
-  // Needs a current OpenGL 3.3 core context. False (with a reason) if the
-  // context cannot run the renderer.
-  bool Init(int area_w, int area_h, std::string& error);
+  // Needs a current OpenGL 3.3 core context (or WebGL2). False (with a
+  // reason) if the context cannot run the renderer. With wait_for_program
+  // false the shaders' outcome is not waited for here but at the first draw
+  // (pictures can load meanwhile): a failure then draws nothing and shows
+  // in Failure().
+  bool Init(int area_w, int area_h, std::string& error, bool wait_for_program = true);
+  // Why nothing can be drawn, or "".
+  const std::string& Failure() const { return failure_; }
   void Shutdown();
 
   // The window's drawable size in pixels; recomputes the letterbox.
@@ -107,6 +112,9 @@ class GlRenderer {
   void DrawNow(const Quad& quad);
   // Uploads and draws the queued vertices (Flush also ends a cache match).
   void DrawQueued();
+  // Waits for the shaders' compile and link (once): false if the program
+  // cannot be used, with the reason in failure_. Makes it current.
+  bool CheckProgram();
   // Hands the driver what it was given and waits until it has finished
   // what it was given at the previous call.
   void Throttle();
@@ -125,6 +133,9 @@ class GlRenderer {
   int area_w_ = 800, area_h_ = 600;
   int drawable_w_ = 800, drawable_h_ = 600;
   std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  std::uint32_t shaders_[2] = {0, 0};  // until the program is checked
+  bool program_checked_ = false;
+  std::string failure_;
   int u_area_ = -1;
   std::size_t vbo_capacity_ = 0;
   std::vector<Vertex> vertices_;  // at most one chunk

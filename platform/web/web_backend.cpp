@@ -193,7 +193,9 @@ void WebBackend::OpenGraphics(int width, int height) {
   context_ = static_cast<int>(context);
   emscripten_webgl_make_context_current(context);
   std::string error;
-  if (!renderer_.Init(width, height, error)) {
+  // The shaders' outcome is asked for at the first draw, so that the
+  // pictures load while the browser's GPU process compiles them.
+  if (!renderer_.Init(width, height, error, false)) {
     ShowPageError("Cannot draw with WebGL2: " + error);
     std::exit(1);
   }
@@ -235,6 +237,10 @@ void WebBackend::Draw(const DrawCall& call) {
 void WebBackend::Flip() {
   if (!context_) return;
   renderer_.EndFrame();
+  if (!renderer_.Failure().empty()) {
+    ShowPageError("Cannot draw with WebGL2: " + renderer_.Failure());
+    std::exit(1);
+  }
   if (g_frames++ == 0) {
     g_first_frame_ms = emscripten_get_now();
     zk_web_shown();

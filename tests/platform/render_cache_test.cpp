@@ -228,6 +228,24 @@ TEST_F(RenderCacheTest, SamePixelsInASmallerWindow) {
   backend_->ResizeWindow(800, 600);
 }
 
+// The web page lets the shaders compile while the pictures load and asks
+// for their outcome only at the first draw: the same pixels, no failure.
+TEST_F(RenderCacheTest, AProgramCheckedAtTheFirstDrawDrawsTheSame) {
+  GlRenderer& renderer = backend_->renderer();
+  Frame(0);
+  Flip(0);
+  const auto checked_at_init = DrawSequence(true);
+  renderer.Shutdown();
+  std::string error;
+  ASSERT_TRUE(renderer.Init(800, 600, error, false)) << error;
+  renderer.SetDrawableSize(800, 600);
+  const auto checked_at_draw = DrawSequence(true);
+  EXPECT_EQ(renderer.Failure(), "");
+  ASSERT_EQ(checked_at_init.size(), checked_at_draw.size());
+  for (std::size_t f = 0; f < checked_at_init.size(); ++f)
+    EXPECT_TRUE(checked_at_init[f] == checked_at_draw[f]) << "frame " << f;
+}
+
 TEST_F(RenderCacheTest, CachesTheWholeUnchangingFrame) {
   backend_->renderer().SetPrefixCache(true);
   const long before = backend_->renderer().frames_from_cache();
