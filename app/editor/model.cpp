@@ -93,6 +93,10 @@ std::size_t EdModel::StartOf(int p) const {
 }
 
 void EdModel::Step() {
+  // A change during a drag (Backspace on the open polygon) ends the drag
+  // first, as a step of its own: the drag's remembered records would
+  // otherwise name other records after the change.
+  if (moving_) EndMove();
   undo_.push_back(now_);
   if (undo_.size() > kUndoSteps) undo_.pop_front();
   redo_.clear();

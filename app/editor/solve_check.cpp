@@ -126,6 +126,9 @@ void EdSolveCheck::Watch(const std::vector<level_file::Record>& records) {
 }
 
 void EdSolveCheck::Saved(const std::string& path, const std::vector<level_file::Record>& records, const Str&) {
+  // Another layout saved over the searched one: the solution is no run of
+  // that file any more.
+  if (records != g_check.records && path == g_check.saved_path) g_check.saved_path.clear();
   if (records != g_check.records || (!g_check.job && !g_check.ended)) return;
   g_check.saved_path = path;
   SaveRun();

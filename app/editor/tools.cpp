@@ -2,7 +2,9 @@
 #include "app/editor/tools.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "app/editor/checks.h"
 #include "app/editor/editor.h"
 #include "app/fixed_keys.h"
 #include "platform/platform.h"
@@ -115,22 +117,32 @@ void EdTools::Drag() {
     model.BeginMove();
   }
   if (!model.Moving()) return;
-  // The object keeps its place under the mouse: it moves by the mouse's
-  // way, on the grid when the grid is on.
-  const int dx = PlaceX() - GrabX, dy = PlaceY() - GrabY;
-  const auto move = [&](std::size_t i) {
-    model.Move(i, Clamp(Before[i].x + dx, kFieldW), Clamp(Before[i].y + dy, kFieldH));
-  };
+  // What moves: a corner takes the corners of its polygon on the same spot
+  // along (a closed outline's first and last); a wall its whole polygon.
+  std::vector<std::size_t> moved;
   if (Grab.kind == EdHit::kCorner || Grab.kind == EdHit::kWall) {
-    // A corner takes the corners of its polygon on the same spot along (a
-    // closed outline's first and last); a wall its whole polygon.
     const Record& at = Before[Grab.record];
     for (std::size_t i : model.Corners(Grab.polygon)) {
-      if (Grab.kind == EdHit::kWall || (Before[i].x == at.x && Before[i].y == at.y)) move(i);
+      if (Grab.kind == EdHit::kWall || (Before[i].x == at.x && Before[i].y == at.y)) moved.push_back(i);
     }
   } else {
-    move(Grab.record);
+    moved.push_back(Grab.record);
   }
+  // It keeps its place under the mouse: it moves by the mouse's way, on the
+  // grid when the grid is on, but no further than the field's edges (under
+  // the header nothing can be grabbed again), so a wall keeps its shape.
+  int dx = PlaceX() - GrabX, dy = PlaceY() - GrabY;
+  int low_x = -kFieldW, high_x = kFieldW, low_y = -kFieldH, high_y = kFieldH;
+  for (std::size_t i : moved) {
+    low_x = std::max(low_x, kFieldLeft - Before[i].x);
+    high_x = std::min(high_x, kFieldRight - Before[i].x);
+    low_y = std::max(low_y, kFieldTop - Before[i].y);
+    high_y = std::min(high_y, kFieldBottom - Before[i].y);
+  }
+  // A polygon larger than the field moves as the mouse does.
+  if (low_x <= high_x) dx = std::clamp(dx, low_x, high_x);
+  if (low_y <= high_y) dy = std::clamp(dy, low_y, high_y);
+  for (std::size_t i : moved) model.Move(i, Before[i].x + dx, Before[i].y + dy);
   if (!FixedKeys::HeldLeft) model.EndMove();
 }
 

@@ -3,6 +3,7 @@
 // point, and the form loaded records are kept in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -171,6 +172,32 @@ TEST(EditorModel, KeepsTheLast256StepsAndAMoveIsOne) {
   EXPECT_EQ(model.Records()[0].x, 400);
   model.SetName(u"");  // no change, no step
   EXPECT_EQ(model.UndoSteps(), 0u);
+
+  // A change in the middle of a drag (Backspace on the open polygon): the
+  // drag is a step of its own, and what it holds by number moves no more.
+  model.Load({Start(400, 340), Mass(600, 300, 0, 0)}, u"");
+  model.AddCorner(100, 100);
+  model.AddCorner(200, 100);
+  const Records before = model.Records();
+  const auto mass = static_cast<std::size_t>(
+      std::find_if(before.begin(), before.end(), [](const Record& r) { return r.op == kMass; }) - before.begin());
+  Records dragged = before;
+  dragged[mass].x = dragged[mass].y = 500;
+  model.BeginMove();
+  model.Move(mass, 500, 500);
+  model.RemoveLastCorner();
+  EXPECT_FALSE(model.Moving());
+  model.Move(mass, 10, 10);
+  EXPECT_EQ(model.Records().size(), before.size() - 1);
+  for (const Record& r : model.Records()) {
+    if (r.op == kMass) {
+      EXPECT_TRUE(r.x == 500 && r.y == 500) << Show(model.Records());
+    }
+  }
+  model.Undo();
+  EXPECT_EQ(Show(model.Records()), Show(dragged));
+  model.Undo();
+  EXPECT_EQ(Show(model.Records()), Show(before));
 }
 
 // Under a point: the object whose centre is nearest for its size; a small

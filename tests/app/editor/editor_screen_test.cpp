@@ -95,10 +95,21 @@ TEST_F(EditorTest, ChecksSpeakBeforeSavingAndSaveNothing) {
   Key('P');
   Click(100, 100);
   Key(kBackspace);  // an open polygon loses its last corner, and goes
+  // A drag ends at the field's edges: a mass stops at the header band, a
+  // corner at the field's bottom right.
   Key('V');
-  Drag(700, 340, 700, 50);  // the mouse places nothing in the header band, but drags there
+  Drag(700, 340, 700, 50);
+  const auto at = [](int op) {
+    for (const level_file::Record& r : Ed::Model.Records())
+      if (r.op == op) return std::pair{r.x, r.y};
+    return std::pair{-1, -1};
+  };
+  EXPECT_EQ(at(level_file::kMass), std::pair(700, 80));
+  Drag(100, 100, 900, 700);
+  EXPECT_EQ(at(level_file::kCorner), std::pair(800, 600));
   CtrlKey('S');
-  EXPECT_TRUE(Shows(u"Bei 700, 50 liegt etwas außerhalb des Spielfelds."));
+  EXPECT_TRUE(Shows(u"Das Polygon bei 800, 600 braucht mindestens zwei Ecken."));
+  CtrlKey('Z');
   for (int i = 0; i < 5; ++i) CtrlKey('Z');  // the drag, the polygons
   EXPECT_EQ(Ed::Model.Records().size(), 3u);
   CtrlKey('S');

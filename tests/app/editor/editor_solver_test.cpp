@@ -136,6 +136,28 @@ TEST_F(EditorSolverTest, WatchingTheSolutionAndSavingItAsTheFirstRun) {
   EXPECT_EQ(dir_.Read("runs/01 Erster Zug Kopie.run"), run);
 }
 
+// The level saved while the search runs, then changed and saved again
+// under the same name: the solution found later belongs to a layout the
+// file no longer holds, and is no run of it.
+TEST_F(EditorSolverTest, NoFirstRunForALayoutSavedOverTheSearchedOne) {
+  EdSolveCheck::Seconds = 5;
+  EditShipped("09 Bremsen");
+  Key('L');
+  CtrlKey('S');
+  Key(kEnter);
+  Key('Z');
+  Click(700, 500);
+  CtrlKey('S');
+  ASSERT_TRUE(EdSolveCheck::Running()) << "the search ended before the second save: nothing shown";
+  while (EdSolveCheck::Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Frame();
+  }
+  ASSERT_TRUE(EdSolveCheck::Status().starts_with(u"Lösbar: Par")) << ToBytes(EdSolveCheck::Status());
+  EXPECT_TRUE(fs::exists(dir_.OsPath("lvl/09 Bremsen Kopie.mvq")));
+  EXPECT_FALSE(fs::exists(dir_.OsPath("runs/09 Bremsen Kopie.run")));
+}
+
 TEST_F(EditorSolverTest, SaysSoOfALevelThatCannotBeCompleted) {
   EdSolveCheck::Seconds = 2;
   OpenNewLevel();
