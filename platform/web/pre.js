@@ -75,9 +75,10 @@
           cursor.continue();
         };
         store.transaction.oncomplete = function() { resolve(found); };
-        store.transaction.onerror = function(e) {
+        // A transaction can end in an abort without an error before it.
+        store.transaction.onerror = store.transaction.onabort = function(e) {
           console.warn('Zugkraft: cannot read the player\'s files', store.transaction.error);
-          e.preventDefault();
+          if (e && e.preventDefault) e.preventDefault();
           resolve([]);
         };
       } catch (e) {
@@ -115,6 +116,14 @@
     }
   }
 
+  // A write that did not happen: from now on the tab keeps its files in
+  // memory only, so that a later fresh read never brings an older stored
+  // copy back over a newer file of this visit.
+  function failedWrite(why) {
+    db = null;
+    unstored(why);
+  }
+
   // Writes back what changed since the last write-back, in one transaction:
   // a file that is there with its folders, one that is gone as gone.
   function writeBack() {
@@ -143,13 +152,14 @@
             Module.zkStored++;
             resolve();
           };
-          store.transaction.onerror = function(e) {
-            unstored(store.transaction.error);
-            e.preventDefault();
+          // An error, or an abort without one (storage full at commit).
+          store.transaction.onerror = store.transaction.onabort = function(e) {
+            if (e && e.preventDefault) e.preventDefault();
+            failedWrite(store.transaction.error || 'the write was aborted');
             resolve();
           };
         } catch (e) {
-          unstored(e);
+          failedWrite(e);
           resolve();
         }
       });

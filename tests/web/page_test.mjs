@@ -122,6 +122,40 @@ async function withoutStorage() {
   }
 }
 
+// Storage that opens and reads but whose writes end in an abort without an
+// error before it (as when it is full at commit): the page says so once,
+// the game goes on, and a later save and fresh read keep this visit's
+// newer file instead of waiting for the storage or reading an older copy.
+async function failingWrites() {
+  const browser = await Chromium.launch();
+  const page = await browser.page();
+  try {
+    await page.beforeLoad(`{
+      const real = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function(names, mode) {
+        if (mode !== 'readwrite') return real.apply(this, arguments);
+        const tx = { error: null };
+        const store = { put() {}, delete() {}, transaction: tx };
+        tx.objectStore = () => store;
+        setTimeout(() => { if (tx.onabort) tx.onabort(new Event('abort')); }, 20);
+        return tx;
+      };
+    }`);
+    await openGame(page, url);
+    await saveMusic(page, -3, false);
+    await page.until("!document.getElementById('note').hidden", kLong, 'the note');
+    await saveMusic(page, -2, false);
+    const settings = await page.evaluate(`FS.readFile(${JSON.stringify(kSettingsFile)}, {encoding: 'utf8'})`);
+    const state = await page.evaluate("({stored: Module.zkStored, notes: document.querySelectorAll('#note').length})");
+    check(/^[^\r]*\r\n1\r\n/.test(settings) && state.stored === 0 && (await game(page)).screen === kMenu,
+      'writes that abort: the game goes on with its newest settings for the visit', JSON.stringify({ settings, state }));
+  } catch (e) {
+    check(false, 'writes that abort', e.message);
+  } finally {
+    await browser.close();
+  }
+}
+
 // The game in a frame below a long text: loading it and clicking on it
 // leave the embedding page where the reader has scrolled it.
 async function embedded() {
@@ -159,6 +193,7 @@ const url = server.url;
 await twoTabs(true);
 await twoTabs(false);
 await withoutStorage();
+await failingWrites();
 await embedded();
 await server.close();
 process.exit(failed() ? 1 : 0);
