@@ -66,18 +66,18 @@ int Ed::New() {
   return 0;
 }
 
-int Ed::Edit(int i) {
-  if (i < 0 || static_cast<std::size_t>(i) >= Le::Levels.size()) return 0;
+bool Ed::Edit(int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= Le::Levels.size()) return false;
   const LevelFile& file = Le::Files[static_cast<std::size_t>(i)];
   const auto records = EdStore::Read(file.path);
-  if (!records) return 0;
+  if (!records) return false;
   const Str& name = Le::Levels[static_cast<std::size_t>(i)]->n;
   if (EdStore::Shipped(file)) {
     Open(*records, CopyName(name), "", false);
   } else {
     Open(*records, name, file.path, true);
   }
-  return 0;
+  return true;
 }
 
 void Ed::Say(const Str& message) {

@@ -24,8 +24,9 @@ class Ed {
   // Opens the editor on a new level: only a start, in the middle of the field.
   static int New();
   // Opens the editor on level i of the list; a level that came with the game
-  // becomes a copy for the player's folder, under a new name.
-  static int Edit(int i);
+  // becomes a copy for the player's folder, under a new name. False when
+  // its file cannot be read (gone or damaged since the list was made).
+  static bool Edit(int i);
   // The level list's keys, called first in its frame: N, E, and Entf with
   // its question. Returns 1 when they took the frame's keys (the list then
   // reacts to no other key), 0 otherwise.

@@ -53,8 +53,11 @@ int Ed::ListKeys() {
   }
   if (!Selected()) return 0;
   if (FixedKeys::Plain('E')) {
-    Edit(Le::LvlSel);
-    Sd::P(kFxAccept);
+    if (Edit(Le::LvlSel)) {
+      Sd::P(kFxAccept);
+    } else {
+      SayInList(u"Das Level lässt sich nicht öffnen.");
+    }
     return 1;
   }
   if (FixedKeys::Hit(kKeyDelete)) {

@@ -42,6 +42,17 @@ class EditorFilesTest : public EditorTest {
   }
 };
 
+// A level whose file went away after the list was made: E says so and
+// stays in the list.
+TEST_F(EditorFilesTest, ALevelThatCannotBeReadIsNotOpened) {
+  OpenList();
+  std::filesystem::remove(dir_.OsPath("lvl/01 Eins.mvq"));
+  Key('E');
+  Frame();
+  EXPECT_EQ(State, kLevelList);
+  EXPECT_TRUE(Shows(u"Das Level lässt sich nicht öffnen."));
+}
+
 TEST_F(EditorFilesTest, ALevelOfTheGameIsEditedAsACopy) {
   OpenList();
   Key('E');
