@@ -77,6 +77,17 @@ std::vector<std::size_t> EdModel::Corners(int p) const {
   return std::move(polygons[static_cast<std::size_t>(p)]);
 }
 
+std::vector<std::size_t> EdModel::CornersTaken(const EdHit& hit) const {
+  std::vector<std::size_t> taken;
+  if ((hit.kind != EdHit::kCorner && hit.kind != EdHit::kWall) || hit.record >= now_.records.size()) return taken;
+  const Record& at = now_.records[hit.record];
+  for (std::size_t i : Corners(hit.polygon)) {
+    const Record& c = now_.records[i];
+    if (hit.kind == EdHit::kWall || (c.x == at.x && c.y == at.y)) taken.push_back(i);
+  }
+  return taken;
+}
+
 int EdModel::StartRecord() const {
   for (std::size_t i = now_.records.size(); i-- > 0;) {
     if (now_.records[i].op == kStart) return static_cast<int>(i);
@@ -178,15 +189,10 @@ void EdModel::Delete(const EdHit& hit) {
       break;
     case EdHit::kCorner:
     case EdHit::kWall: {
-      const auto& corners = polygons[static_cast<std::size_t>(hit.polygon)];
-      const Record& at = now_.records[hit.record];
-      for (std::size_t i : corners) {
-        const Record& c = now_.records[i];
-        if (hit.kind == EdHit::kWall || (c.x == at.x && c.y == at.y)) gone.push_back(i);
-      }
+      gone = CornersTaken(hit);
       // A polygon left without corners goes with its start; the polygons
       // after it move down by one.
-      if (gone.size() == corners.size()) {
+      if (gone.size() == polygons[static_cast<std::size_t>(hit.polygon)].size()) {
         gone.push_back(StartOf(hit.polygon));
         if (now_.open == hit.polygon) now_.open = -1;
         if (now_.open > hit.polygon) --now_.open;

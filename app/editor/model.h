@@ -38,6 +38,10 @@ class EdModel {
   std::vector<std::vector<std::size_t>> Polygons() const;
   // The corner records of polygon p, in order; none for no such polygon.
   std::vector<std::size_t> Corners(int p) const;
+  // The corners a hit on a polygon takes along: a wall all its polygon's
+  // corners, a corner those of its polygon on the same spot (a closed
+  // outline's first and last). None for other hits.
+  std::vector<std::size_t> CornersTaken(const EdHit& hit) const;
   // The record that sets the start (the last start record), or -1.
   int StartRecord() const;
   // What lies under (x, y), drawing-area pixels.

@@ -114,26 +114,17 @@ void EdTools::Drag() {
     GrabX = PlaceX();
     GrabY = PlaceY();
     Before = model.Records();
+    Moved = model.CornersTaken(Grab);
+    if (Moved.empty()) Moved = {Grab.record};
     model.BeginMove();
   }
   if (!model.Moving()) return;
-  // What moves: a corner takes the corners of its polygon on the same spot
-  // along (a closed outline's first and last); a wall its whole polygon.
-  std::vector<std::size_t> moved;
-  if (Grab.kind == EdHit::kCorner || Grab.kind == EdHit::kWall) {
-    const Record& at = Before[Grab.record];
-    for (std::size_t i : model.Corners(Grab.polygon)) {
-      if (Grab.kind == EdHit::kWall || (Before[i].x == at.x && Before[i].y == at.y)) moved.push_back(i);
-    }
-  } else {
-    moved.push_back(Grab.record);
-  }
   // It keeps its place under the mouse: it moves by the mouse's way, on the
   // grid when the grid is on, but no further than the field's edges (under
   // the header nothing can be grabbed again), so a wall keeps its shape.
   int dx = PlaceX() - GrabX, dy = PlaceY() - GrabY;
   int low_x = -kFieldW, high_x = kFieldW, low_y = -kFieldH, high_y = kFieldH;
-  for (std::size_t i : moved) {
+  for (std::size_t i : Moved) {
     low_x = std::max(low_x, kFieldLeft - Before[i].x);
     high_x = std::min(high_x, kFieldRight - Before[i].x);
     low_y = std::max(low_y, kFieldTop - Before[i].y);
@@ -142,7 +133,7 @@ void EdTools::Drag() {
   // A polygon larger than the field moves as the mouse does.
   if (low_x <= high_x) dx = std::clamp(dx, low_x, high_x);
   if (low_y <= high_y) dy = std::clamp(dy, low_y, high_y);
-  for (std::size_t i : moved) model.Move(i, Before[i].x + dx, Before[i].y + dy);
+  for (std::size_t i : Moved) model.Move(i, Before[i].x + dx, Before[i].y + dy);
   if (!FixedKeys::HeldLeft) model.EndMove();
 }
 
@@ -150,6 +141,7 @@ void EdTools::Reset() {
   Grab = {};
   GrabX = GrabY = 0;
   Before.clear();
+  Moved.clear();
 }
 
 }  // namespace zk

@@ -27,10 +27,11 @@ class EdTools {
   static void Reset();
 
   // The move under way (tool V): what was taken, where the mouse took it,
-  // and the records as they were then.
+  // the records as they were then, and which of them move.
   static inline EdHit Grab;
   static inline int GrabX = 0, GrabY = 0;
   static inline std::vector<level_file::Record> Before;
+  static inline std::vector<std::size_t> Moved;
 
  private:
   static void Place();
