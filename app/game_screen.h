@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/run_recorder.h"
+#include "runs/run_recorder.h"
 #include "base/str.h"
 #include "world/attempt.h"
 #include "world/level_step.h"

@@ -1,17 +1,24 @@
 // The game's entry: the data folder as working directory, the real backend,
 // and the two ways the program ends early (the stream-read error and an exit
 // chosen in the main menu). Errors that end it are also shown in a message
-// box on Windows (SayFatal).
+// box on Windows (SayFatal). With "--render-level LEVEL OUT.png" it draws
+// the level list's picture of a level instead (zugkraft-lvl render).
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "app/app.h"
+#include "app/level_picture.h"
 #include "app/player_files.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "base/file.h"
 #include "base/os.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::vector<std::string> args = zk::Utf8Arguments(argc, argv);
+    if (args.size() == 3 && args[0] == "--render-level") return zk::RenderLevelPicture(args[1], args[2], std::cerr);
+  }
   // The game reads its files relative to its data folder: its own folder, or
   // ../share/zugkraft beside it when installed.
   const zk::DataFolder data = zk::EnterDataFolder();

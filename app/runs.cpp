@@ -2,8 +2,8 @@
 #include "app/runs.h"
 
 #include "app/player_files.h"
-#include "app/run_play.h"
 #include "base/stream.h"
+#include "runs/run_play.h"
 
 namespace zk {
 
@@ -21,22 +21,38 @@ struct Runs::Kept {
 
 namespace {
 
+void KeepPosition(void* context, double x, double y) {
+  auto& xy = *static_cast<std::vector<float>*>(context);
+  xy.push_back(static_cast<float>(x));
+  xy.push_back(static_cast<float>(y));
+}
+
+// Plays the run on level, its ball's positions into xy: at the start and
+// after every tick.
+RunResult PlayKeeping(const TL& level, const Recording& run, std::vector<float>& xy) {
+  RunPlay play(level, run.frames);
+  const TB& ball = *play.attempt().level->b;
+  xy.clear();
+  KeepPosition(&xy, ball.px, ball.py);
+  play.attempt().step.ticked = KeepPosition;
+  play.attempt().step.tickContext = &xy;
+  return play.PlayOn({.ticks = run.ticks});
+}
+
 // A usable run of level made from the run read, or none.
 std::unique_ptr<BestRun> Usable(const TL& level, std::optional<Recording> run) {
   if (!run || run->crc != level.src.crc || run->size != level.src.size) return nullptr;
   if (level.bt <= 0 || run->ticks != level.bt) return nullptr;
   auto best = std::make_unique<BestRun>();
-  const RunResult result = PlayRun(level, run->frames, run->ticks, &best->xy);
-  if (!Proves(*run, result)) return nullptr;
+  if (!Proves(*run, PlayKeeping(level, *run, best->xy))) return nullptr;
   best->run = std::move(*run);
   return best;
 }
 
 // The run file's text, or none when there is none or it is larger than a run.
-std::optional<std::string> ReadRunText(const PlayerFile& file) {
+std::optional<std::string> ReadRunFile(const PlayerFile& file) {
   std::unique_ptr<Stream> in = OpenPlayerFile(file);
-  if (!in || in->Size() > static_cast<long long>(kMaxRunBytes)) return std::nullopt;
-  return in->ReadRest();
+  return in ? zk::ReadRunText(*in) : std::nullopt;
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ const BestRun* Runs::Best(const TL& level) {
   std::unique_ptr<BestRun> best;
   // Only a level read from a file can have a run, and only a best time.
   if (level.src.size >= 0 && level.bt > 0) {
-    if (const auto text = ReadRunText(RunFile(LevelStem(level.src.path)))) best = Usable(level, ParseRun(*text));
+    if (const auto text = ReadRunFile(RunFile(LevelStem(level.src.path)))) best = Usable(level, ParseRun(*text));
   }
   last_ = std::make_shared<Kept>(Kept{&level, level.bt, level.src, std::move(best)});
   return last_->best.get();
@@ -63,7 +79,7 @@ bool Runs::Save(const TL& level, const std::vector<RunFrame>& frames, int ticks)
   run.size = level.src.size;
   run.frames = frames;
   auto best = std::make_unique<BestRun>();
-  if (!Proves(run, PlayRun(level, run.frames, ticks, &best->xy))) return false;
+  if (!Proves(run, PlayKeeping(level, run, best->xy))) return false;
   if (!SavePlayerBytes(RunFile(LevelStem(level.src.path)), FormatRun(run))) return false;
   best->run = std::move(run);
   // The run just saved is the level's usable one once its time is the best.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/run_file.h"
+#include "runs/run_text.h"
 #include "world/level.h"
 
 namespace zk {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/run_file.h"
+#include "runs/run_frame.h"
 
 namespace zk {
 

@@ -6,12 +6,20 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+#endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #include <shlobj.h>
 #include <windows.h>
 #endif
@@ -72,6 +80,35 @@ std::FILE* FopenOs(const std::string& os_path, const char* mode) {
   std::string binary = mode;
   if (binary.find('b') == std::string::npos) binary += 'b';
   return _wfopen(WideFromUtf8(os_path).c_str(), WideFromUtf8(binary).c_str());
+}
+
+// One argument of a command line as the C runtime splits it again: quoted,
+// with the backslashes before a quote (and before the closing one) doubled.
+std::wstring QuotedArgument(const std::wstring& arg) {
+  std::wstring out = L"\"";
+  std::size_t slashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(2 * slashes, L'\\');
+  return out + L"\"";
+}
+
+int RunProgramOs(const std::string& os_path, const std::vector<std::string>& args) {
+  const std::wstring program = WideFromUtf8(os_path);
+  std::vector<std::wstring> quoted = {QuotedArgument(program)};
+  for (const std::string& a : args) quoted.push_back(QuotedArgument(WideFromUtf8(a)));
+  std::vector<const wchar_t*> argv;
+  for (const std::wstring& q : quoted) argv.push_back(q.c_str());
+  argv.push_back(nullptr);
+  const intptr_t code = _wspawnv(_P_WAIT, program.c_str(), argv.data());
+  return code < 0 ? -1 : static_cast<int>(code);
 }
 
 int FileTypeOs(const std::string& os_path) {
@@ -201,6 +238,27 @@ int OpenFileOs(const std::string& os_path, OpenFor how) {
 
 std::FILE* FopenOs(const std::string& os_path, const char* mode) { return std::fopen(os_path.c_str(), mode); }
 
+int RunProgramOs(const std::string& os_path, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = os_path;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int error = posix_spawn(&pid, os_path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 int FileTypeOs(const std::string& os_path) {
   struct stat st;
   if (::stat(os_path.c_str(), &st) != 0) return 0;
@@ -241,5 +299,26 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
 void SayFatal(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 #endif
+
+// Both systems: the read through OpenFileOs, as a C stream.
+std::FILE* OpenReadFileOs(const std::string& os_path) {
+  const int fd = OpenFileOs(os_path, OpenFor::kRead);
+  if (fd < 0) return nullptr;
+#ifdef _WIN32
+  std::FILE* file = _fdopen(fd, "rb");
+#else
+  std::FILE* file = fdopen(fd, "rb");
+#endif
+  if (file == nullptr) {
+    const int e = errno;
+#ifdef _WIN32
+    _close(fd);
+#else
+    close(fd);
+#endif
+    errno = e;
+  }
+  return file;
+}
 
 }  // namespace zk

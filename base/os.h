@@ -20,6 +20,11 @@ enum class OpenFor { kRead, kWrite };
 int OpenFileOs(const std::string& os_path, OpenFor how);
 // fopen of a path in the OS's form, in binary mode.
 std::FILE* FopenOs(const std::string& os_path, const char* mode);
+// A file opened for reading as raw bytes through OpenFileOs, so that a FIFO
+// without a writer never holds the caller; nullptr with errno set when it
+// cannot be opened. Every read of a file the player's folders may hold
+// opens it through OpenFileOs, this, or a Stream.
+std::FILE* OpenReadFileOs(const std::string& os_path);
 // 1 regular file, 2 directory, 0 nothing there or cannot be examined.
 int FileTypeOs(const std::string& os_path);
 // Makes one folder (mode 0700 where modes exist); true when it was made or
@@ -38,6 +43,11 @@ std::size_t RootLength(std::string_view path);
 // The folder of the running program's file, symbolic links resolved; ""
 // when the system does not tell.
 std::string ProgramFileFolder();
+
+// Runs the program at os_path with the arguments (UTF-8) and waits for it;
+// it shares the caller's standard input, output and error. Its exit code,
+// or -1 with errno set when it could not be started.
+int RunProgramOs(const std::string& os_path, const std::vector<std::string>& args);
 
 // Windows' folder for programs' roaming data (%APPDATA% when it names an
 // absolute folder, else the user's known folder), with "/" between folders

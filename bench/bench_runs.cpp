@@ -12,9 +12,9 @@
 
 #include "app/app.h"
 #include "app/ghost.h"
-#include "app/run_file.h"
-#include "app/run_play.h"
-#include "app/run_recorder.h"
+#include "runs/run_text.h"
+#include "runs/run_play.h"
+#include "runs/run_recorder.h"
 #include "app/runs.h"
 #include "platform/headless/headless_backend.h"
 #include "world/ball.h"

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/audio/sound_file.h"
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "base/str.h"
 
 namespace zk::fuzz {
@@ -30,6 +31,7 @@ std::string Wav(std::string_view bytes) {
 }
 
 std::string Png(std::string_view bytes) {
+  InstallPngDecoder();  // as the game has it from its backend
   const std::string path = WriteScratch("pic.png", bytes);
   Image image = TImage::Load(FromBytes(path), -1);
   if (!image) return {};

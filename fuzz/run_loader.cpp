@@ -4,11 +4,11 @@
 // name. A run read must write back to a text that reads the same; a run
 // used must prove its claim with a position for every tick.
 #include "app/app.h"
-#include "app/run_file.h"
-#include "app/run_play.h"
 #include "app/runs.h"
 #include "fuzz/loaders.h"
 #include "fuzz/scratch.h"
+#include "runs/run_play.h"
+#include "runs/run_text.h"
 #include "world/level.h"
 #include "world/level_file.h"
 #include "world/world_state.h"

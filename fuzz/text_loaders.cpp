@@ -10,6 +10,7 @@
 #include "fuzz/reference.h"
 #include "fuzz/scratch.h"
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "text/draw_helpers.h"
 #include "base/file.h"
 #include "text/font.h"
@@ -177,6 +178,7 @@ std::string KeyNames(std::string_view bytes) {
 }
 
 std::string FontMetrics(std::string_view bytes) {
+  InstallPngDecoder();  // as the game has it from its backend
   // A valid sheet of 16 x 16 cells of one pixel, written once.
   static const std::string sheet = [] {
     const std::string path = ScratchDir() + "/font.png";

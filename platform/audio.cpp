@@ -467,7 +467,7 @@ Sound TSound::Load(const std::u16string& path, int flags) {
   if (!native) return nullptr;
   char magic[4] = {};
   {
-    std::FILE* in = FopenOs(*native, "rb");
+    std::FILE* in = OpenReadFileOs(*native);
     const bool read = in && std::fread(magic, 1, 4, in) == 4;
     if (in) std::fclose(in);
     if (!read) return nullptr;

@@ -1,6 +1,8 @@
 // Inside the platform layer: a picture file decoded to RGBA, shared by
 // TImage::Load (image.cpp) and the pictures decoded ahead at start-up
-// (image_preload.cpp).
+// (image_preload.cpp), the largest picture taken, and the seam where the
+// media library (png_file.h) installs the decoder, so that the platform
+// itself links no picture library.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,23 @@ struct DecodedImage {
   std::vector<std::uint8_t> rgba;  // w * h * 4 bytes, top row first
 };
 
-// Decodes the file. Safe on any thread: it touches nothing but the file.
+// Largest picture: 4096 pixels a side and 4 Mi pixels in all (16 MiB of
+// RGBA, e.g. 2048 x 2048), so that a small file claiming a huge picture
+// cannot make a decoder take more memory than that. The game's largest
+// sheet is 512 x 512.
+constexpr int kMaxImageSide = 4096;
+constexpr long long kMaxImagePixels = 4096LL * 1024;
+inline bool ImageSizeAllowed(long long w, long long h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
+
+// A decoder of picture files: safe on any thread, touching nothing but the
+// file. The media library's is installed by InstallPngDecoder (the
+// backends' constructors call it); none is installed at program start.
+using ImageFileDecoder = DecodedImage (*)(const std::u16string& path);
+void SetImageFileDecoder(ImageFileDecoder decoder);
+
+// Decodes the file with the installed decoder; not ok without one.
 DecodedImage DecodeImageFile(const std::u16string& path);
 
 // The picture at path when a preload holds it (waiting for it, or decoding

@@ -46,8 +46,10 @@ float GetRotation();
 // is an empty pointer, and every operation on none does nothing.
 class TImage {
  public:
-  // PNG file; none when missing, invalid, wider or higher than 4096 or over
-  // 4 Mi pixels (checked before any pixel memory is taken). The path goes
+  // PNG file, decoded by the decoder the media library installs
+  // (platform/png_file.h); none when missing, invalid, wider or higher than
+  // 4096 or over 4 Mi pixels (checked before any pixel memory is taken), and
+  // none for every file while no decoder is installed. The path goes
   // to the OS as every game path does (OsPath: UTF-8, a backslash as "/"),
   // and one with a zero byte gives none. Without an alpha channel, pure
   // black pixels become transparent. Handle at 0, 0.
@@ -221,10 +223,6 @@ class TTimer {
   int period_ms_ = 0;
   std::int64_t last_tick_ = 0;
 };
-
-// Writes 8-bit RGBA pixels (w * h * 4 bytes, top row first) as a PNG file;
-// false when it cannot. For tools, screenshots and tests.
-bool SavePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
 
 // 8-bit RGBA pixels of w * h scaled down so that neither side exceeds
 // max_side (the aspect kept, each side at least 1): every new pixel is the

@@ -1,18 +1,18 @@
-// The confirming replay: a new level from the records, a new attempt on it,
-// the frames through the attempt frame the game screen runs.
+// The confirming replay: a new level from the records, its frames played by
+// the runs' replay loop, which stops at the frame that ends the attempt.
 #include "solver/input.h"
 
-#include "world/attempt.h"
+#include <limits>
+
+#include "runs/run_play.h"
 #include "world/level.h"
 
 namespace zk {
 
 int ReplayTicks(const std::vector<level_file::Record>& records, const std::vector<ReplayFrame>& frames) {
-  Attempt a;
-  a.level = TL::FromRecords(records, Str());
-  a.Re();
-  for (const ReplayFrame& f : frames) a.Frame(f.ticks, f.red, f.blue, f.bonus);
-  return a.step.phase == kPhaseCompleted ? a.runTime : -1;
+  const std::unique_ptr<TL> level = TL::FromRecords(records, Str());
+  const RunResult result = PlayRun(*level, frames, {.ticks = std::numeric_limits<int>::max()});
+  return result.phase == kPhaseCompleted ? result.ticks : -1;
 }
 
 }  // namespace zk

@@ -1,24 +1,18 @@
-// An attempt's input, one ReplayFrame per frame, and the replay that
-// confirms a found input: the frames played on a fresh attempt of the level
-// that a level file's records make, started as the level list starts it.
-// Depends on world/ (the attempt, the level and its records).
+// An answer of the solver, and the replay that confirms a found input: the
+// frames played (runs/run_play.h) on a fresh attempt of the level that a
+// level file's records make, started as the level list starts it. Depends
+// on runs/ (the frame type, the replay) and world/ (the level's records).
 #pragma once
 
 #include <vector>
 
+#include "runs/run_frame.h"
 #include "world/level_file.h"
 
 namespace zk {
 
-// One frame's input, as the game screen samples it.
-struct ReplayFrame {
-  int ticks = 0;  // timer ticks of the frame, 0-10
-  int red = 0;    // keys held in the frame, 0 or 1
-  int blue = 0;
-  int bonus = 0;
-
-  bool operator==(const ReplayFrame&) const = default;
-};
+// The solver's name for a frame of input: the run's frame, the one type.
+using ReplayFrame = RunFrame;
 
 // An input that completes a level, and the running time it completes in.
 struct Solution {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/player_files.h"
-#include "app/run_file.h"
 #include "base/crc32.h"
 #include "base/os.h"
+#include "runs/run_text.h"
 
 namespace zk {
 
@@ -25,10 +25,7 @@ bool EdFirstRun::Save(const std::string& level_path, std::string_view level_byte
   run.ticks = solution.ticks;
   run.crc = Crc32(level_bytes);
   run.size = static_cast<long long>(level_bytes.size());
-  for (const ReplayFrame& f : solution.frames) {
-    run.frames.push_back({static_cast<std::uint8_t>(f.ticks), static_cast<std::uint8_t>(f.red),
-                          static_cast<std::uint8_t>(f.blue), static_cast<std::uint8_t>(f.bonus)});
-  }
+  run.frames = solution.frames;
   return SavePlayerBytes(file, FormatRun(run));
 }
 

@@ -1,5 +1,5 @@
 // The solver's solution saved as a level's first run: the run file the runs
-// of the best times use (app/run_file.h, RunFile in app/player_files.h),
+// of the best times use (runs/run_text.h, RunFile in app/player_files.h),
 // with the level file's CRC-32 and size. A run already there is the
 // player's and stays. Depends on the solver's Solution.
 #pragma once

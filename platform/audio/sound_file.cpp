@@ -8,7 +8,7 @@
 #define STB_VORBIS_NO_PUSHDATA_API
 #include <stb_vorbis.h>
 
-#include <fstream>
+#include "base/stream.h"
 #else
 #include <vorbis/vorbisfile.h>
 #endif
@@ -121,15 +121,12 @@ OggReader::~OggReader() {
 }
 
 std::unique_ptr<OggReader> OggReader::Open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::unique_ptr<Stream> in = Stream::OpenReadOs(path);
   if (!in) return nullptr;
   auto reader = std::unique_ptr<OggReader>(new OggReader());
   State& s = *reader->state_;
   // In one read: a stream iterator takes the page's thread far longer.
-  const std::streamoff size = in.tellg();
-  if (size < 0 || !in.seekg(0)) return nullptr;
-  s.bytes.resize(static_cast<std::size_t>(size));
-  if (!in.read(s.bytes.data(), size)) return nullptr;
+  s.bytes = in->ReadRest();
   int error = 0;
   s.vorbis = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(s.bytes.data()),
                                     static_cast<int>(s.bytes.size()), &error, nullptr);
@@ -208,7 +205,7 @@ OggReader::~OggReader() {
 }
 
 std::unique_ptr<OggReader> OggReader::Open(const std::string& path) {
-  FILE* file = FopenOs(path, "rb");
+  FILE* file = OpenReadFileOs(path);
   if (!file) return nullptr;
   auto reader = std::unique_ptr<OggReader>(new OggReader());
   const ov_callbacks callbacks = {ReadCb, SeekCb, CloseCb, TellCb};

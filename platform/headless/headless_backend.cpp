@@ -1,9 +1,13 @@
 // Headless backend: recorded draws, scripted keys and mouse, a manual clock.
 #include "platform/headless/headless_backend.h"
 
+#include "platform/png_file.h"
+
 namespace zk {
 
 HeadlessBackend::HeadlessBackend() {
+  // The game's pictures decode as they do in the game.
+  InstallPngDecoder();
   ResetPlatformState();
   SetBackend(this);
 }

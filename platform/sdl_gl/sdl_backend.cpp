@@ -2,6 +2,7 @@
 // controllers, window) and clock. All SDL calls of the game are in this folder.
 #include "platform/sdl_gl/sdl_backend.h"
 
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "base/os.h"
 #include "base/str.h"
+#include "platform/png_file.h"
 #include "platform/sdl_gl/sdl_audio.h"
 
 namespace zk {
@@ -102,6 +104,7 @@ int MouseButtonOf(Uint8 button) {
 }  // namespace
 
 SdlBackend::SdlBackend() {
+  InstallPngDecoder();
   // The window's class (X11 WM_CLASS) and Wayland app id. SDL reads these
   // variables when its video starts, so they are set before it does.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 1);

@@ -3,6 +3,7 @@
 // the game's drawing and input are in this folder.
 #include "platform/web/web_backend.h"
 
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 #include "base/str.h"
+#include "platform/png_file.h"
 #include "platform/stored_files.h"
 #include "platform/web/keymap.h"
 
@@ -132,6 +134,7 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void*) {
 void ShowPageError(const std::string& message) { zk_show_page_error(message.c_str()); }
 
 WebBackend::WebBackend() {
+  InstallPngDecoder();
   ResetPlatformState();
   SetBackend(this);
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;

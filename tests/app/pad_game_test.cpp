@@ -20,6 +20,7 @@
 #include "app/level_list.h"
 #include "app/menu.h"
 #include "app/settings.h"
+#include "platform/png_file.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "tests/support/level_bytes.h"
 #include "tests/support/temp_dir.h"

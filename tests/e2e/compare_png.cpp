@@ -10,8 +10,10 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/png_file.h"
 
 int main(int argc, char** argv) {
+  zk::InstallPngDecoder();
   if (argc != 4 && argc != 8) {
     std::fprintf(stderr, "usage: zk-compare-png A.png B.png MAX_PERCENT [X Y W H]\n");
     return 2;

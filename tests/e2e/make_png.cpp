@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/png_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

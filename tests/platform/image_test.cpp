@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/png_file.h"
 
 namespace zk {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 class ImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    InstallPngDecoder();
     char tmpl[] = "/tmp/zk-image-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;

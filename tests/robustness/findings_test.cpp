@@ -13,11 +13,16 @@
 #include "fuzz/peak_memory.h"
 #include "platform/audio/sound_file.h"
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
 
 namespace zk {
 namespace {
+
+// The pictures decode as in the game, which installs the decoder with its
+// backend; these cases load them without one.
+[[maybe_unused]] const bool kPngDecoder = (InstallPngDecoder(), true);
 
 const std::string kCorpus = std::string(ZK_SOURCE_DIR) + "/fuzz/corpus/";
 

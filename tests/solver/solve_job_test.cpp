@@ -75,7 +75,7 @@ std::vector<ReplayFrame> FramesOf(const std::string& text) {
   while (std::getline(in, line)) {
     ReplayFrame f;
     if (!line.empty() && line[0] != '#' &&
-        std::sscanf(line.c_str(), "%d %d %d %d", &f.ticks, &f.red, &f.blue, &f.bonus) == 4) {
+        std::sscanf(line.c_str(), "%hhu %hhu %hhu %hhu", &f.ticks, &f.red, &f.blue, &f.bonus) == 4) {
       frames.push_back(f);
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/png_file.h"
 #include "tests/support/temp_dir.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"

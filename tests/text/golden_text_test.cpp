@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/png_file.h"
 #include "platform/sdl_gl/sdl_backend.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/png_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/level_bytes.h"
@@ -28,6 +29,7 @@ Px At(const Image& image, int x, int y) {
 }
 
 TEST(ToolRender, LevelListPictureOfAFixtureLevel) {
+  InstallPngDecoder();
   TempDir dir;
   dir.MakeDir("out");
   dir.Write("level.mvq", LevelBytes()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/png_file.h"
 #include "tests/support/temp_dir.h"
 #include "text/font.h"
 #include "text/text_state.h"

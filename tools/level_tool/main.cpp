@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_screen.h"
 #include "base/os.h"
 #include "base/paths.h"
 #include "base/save_file.h"
+#include "world/time_text.h"
 #include "tools/level_tool/leeway.h"
 #include "tools/level_tool/render.h"
 #include "tools/level_tool/replay.h"
@@ -223,7 +223,7 @@ int SolveCommand(const std::vector<std::string>& args) {
     return 2;
   }
   std::fprintf(stderr, "zugkraft-lvl: %s completed, time %s (%d ticks); found after %.1f s of %.1f s search\n",
-               level.c_str(), zk::ToBytes(zk::Ga::TS(result.ticks)).c_str(), result.ticks, result.seconds_to_best,
+               level.c_str(), zk::ToBytes(zk::TimeText(result.ticks)).c_str(), result.ticks, result.seconds_to_best,
                result.seconds_total);
   return 0;
 }

@@ -1,35 +1,26 @@
-// The replay: input parsing, then an attempt (world/attempt.h) driven frame
-// by frame with the input's ticks and keys, as the game screen drives its own.
+// The replay: the input read by the runs' reader of frame lines, then played
+// by the runs' replay loop frame by frame with the input's ticks and keys,
+// as the game screen drives its own attempt.
 #include "tools/level_tool/replay.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
-#include "app/game_screen.h"
+#include "runs/run_play.h"
+#include "runs/run_text.h"
 #include "world/attempt.h"
 #include "world/level.h"
+#include "world/time_text.h"
 #include "world/world_state.h"
 
 namespace zk::lvl {
 
 std::optional<std::vector<ReplayFrame>> ParseReplayInput(std::string_view text, LineError& error) {
-  std::vector<ReplayFrame> frames;
-  for (const TokenLine& line : TokenLines(text)) {
-    const auto& t = line.tokens;
-    std::optional<int> ticks, red, blue, bonus;
-    if (t.size() == 4) {
-      ticks = ParseNumber(t[0], kMaxFrameTicks);
-      red = ParseNumber(t[1], 1);
-      blue = ParseNumber(t[2], 1);
-      bonus = ParseNumber(t[3], 1);
-    }
-    if (!ticks || !red || !blue || !bonus) {
-      error = {line.number, "a frame is \"ticks red blue bonus\": ticks 0-10, each key 0 or 1"};
-      return std::nullopt;
-    }
-    frames.push_back({*ticks, *red, *blue, *bonus});
-  }
+  int bad_line = 0;
+  auto frames = ParseFrames(text, bad_line);
+  if (!frames) error = {bad_line, std::string(kFrameRule)};
   return frames;
 }
 
@@ -71,21 +62,20 @@ void PrintState(const Attempt& a, std::ostream& out) {
 
 int RunReplay(const std::string& level_path, const std::vector<ReplayFrame>& frames, std::ostream& out,
               std::ostream& err) {
-  Attempt a;
-  a.level = TL::LdOs(level_path);
-  if (!a.level) {
+  const std::unique_ptr<TL> level = TL::LdOs(level_path);
+  if (!level) {
     err << "zugkraft-lvl: " << level_path << " is not a level file\n";
     return 2;
   }
-  // The attempt as the level list starts it.
-  a.Re();
-  for (const ReplayFrame& f : frames) {
-    a.Frame(f.ticks, f.red, f.blue, f.bonus);
-    PrintState(a, out);
-  }
-  const int phase = a.step.phase;
+  // The attempt as the level list starts it, played to its end. Each frame
+  // after the end would change nothing: its line repeats the last one.
+  RunPlay play(*level, frames);
+  const RunResult& played = play.PlayOn({.ticks = std::numeric_limits<int>::max()},
+                                        [&out](const Attempt& a) { PrintState(a, out); });
+  for (std::size_t i = played.frames; i < frames.size(); ++i) PrintState(play.attempt(), out);
+  const int phase = played.phase;
   const char* result = phase == kPhaseCompleted ? "completed" : phase == kPhaseFailed ? "failed" : "running";
-  out << "result: " << result << " ticks=" << a.runTime << " time=" << ToBytes(Ga::TS(a.runTime)) << '\n';
+  out << "result: " << result << " ticks=" << played.ticks << " time=" << ToBytes(TimeText(played.ticks)) << '\n';
   return 0;
 }
 

@@ -1,6 +1,7 @@
-// Replaying one attempt of a level through the game screen's own attempt
-// frame: one input line per frame ("ticks red blue bonus"), one line of state
-// printed per frame, and a closing result line.
+// Replaying one attempt of a level through the runs' replay (runs/run_play.h),
+// which plays the game screen's own attempt frame: one input line per frame
+// ("ticks red blue bonus"), one line of state printed per frame, and a
+// closing result line.
 #pragma once
 
 #include <optional>
@@ -9,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "solver/input.h"
+#include "runs/run_frame.h"
 #include "tools/level_tool/tokens.h"
 
 namespace zk::lvl {
 
 // One frame's input: ticks, then the red, blue and bonus keys.
-using zk::ReplayFrame;
+using ReplayFrame = zk::RunFrame;
 
 // The frames of a replay input, or nothing with the first bad line. Blank
 // lines and "#" comments are skipped.

@@ -1,6 +1,7 @@
-// verify and verify-best: the run files read by the game's reader
-// (app/run_file.h) and played by the game's attempt (app/run_play.h), so the
-// tool and the game agree on what a run proves.
+// verify and verify-best: the run files read by the runs' reader
+// (runs/run_text.h) and played by their replay (runs/run_play.h), as the
+// game reads and plays them, so the tool and the game agree on what a run
+// proves.
 #include "tools/level_tool/verify.h"
 
 #include <algorithm>
@@ -11,12 +12,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/game_screen.h"
-#include "app/run_file.h"
-#include "app/run_play.h"
 #include "base/paths.h"
+#include "runs/run_play.h"
+#include "runs/run_proof.h"
+#include "runs/run_text.h"
 #include "tools/level_tool/tokens.h"
 #include "world/level.h"
+#include "world/time_text.h"
 #include "world/world_state.h"
 
 namespace zk::lvl {
@@ -24,38 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Time(int ticks) { return ToBytes(Ga::TS(ticks)); }
-
-std::string Outcome(int phase, int ticks) {
-  const char* what = phase == kPhaseCompleted ? "completed in " : phase == kPhaseFailed ? "failed after " : "still running after ";
-  return what + std::to_string(ticks) + " ticks, time " + Time(ticks);
-}
-
-std::string Stamp(std::uint32_t crc, long long size) {
-  char text[64];
-  std::snprintf(text, sizeof text, "crc32 %08x, %lld bytes", static_cast<unsigned>(crc), size);
-  return text;
-}
-
-// What differs between the run's claims and its attempt on level; empty
-// when nothing does.
-std::string Differences(const TL& level, const Recording& run, const RunResult& result) {
-  std::vector<std::string> what;
-  if (run.crc != level.src.crc || run.size != level.src.size) {
-    what.push_back("the run was made on another level file (" + Stamp(run.crc, run.size) + "; this one " +
-                   Stamp(level.src.crc, level.src.size) + ")");
-  }
-  if (result.phase != kPhaseCompleted || result.ticks != run.ticks) {
-    what.push_back("the run claims " + Outcome(kPhaseCompleted, run.ticks));
-  }
-  if (result.frames < run.frames.size()) {
-    const std::size_t extra = run.frames.size() - result.frames;
-    what.push_back(std::to_string(extra) + (extra == 1 ? " frame follows" : " frames follow") + " the end of the attempt");
-  }
-  std::string out;
-  for (const std::string& w : what) out += (out.empty() ? "" : "; ") + w;
-  return out;
-}
+std::string Time(int ticks) { return ToBytes(TimeText(ticks)); }
 
 // The best times of a best.dat as the game reads them: by the name before
 // the last " > ", the last line naming it winning; a time of 0 or less is none.
@@ -109,7 +80,7 @@ int VerifyRun(const std::string& level_path, const std::string& run_path, std::o
     return 2;
   }
   const RunResult result = PlayRun(*level, run->frames);
-  const std::string differs = Differences(*level, *run, result);
+  const std::string differs = RunDifferences(level->src, *run, result);
   out << ToUtf8(level->n) << ": " << Outcome(result.phase, result.ticks) << ": "
       << (differs.empty() ? "as the run claims" : "differs: " + differs) << '\n';
   return differs.empty() ? 0 : 1;
@@ -152,7 +123,7 @@ int VerifyBest(const std::string& folder_arg, std::ostream& out, std::ostream& e
       problem = "the run is not whole: " + why;
     } else {
       const RunResult result = PlayRun(*level, run->frames);
-      problem = Differences(*level, *run, result);
+      problem = RunDifferences(level->src, *run, result);
       if (problem.empty() && run->ticks != bt) problem = "the run proves " + Outcome(kPhaseCompleted, run->ticks);
     }
     if (!problem.empty()) ++failed;

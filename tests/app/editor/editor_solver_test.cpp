@@ -14,7 +14,7 @@
 
 #include "app/editor/first_run.h"
 #include "app/editor/solve_check.h"
-#include "app/run_file.h"
+#include "runs/run_text.h"
 #include "base/crc32.h"
 #include "solver/input.h"
 #include "tests/app/editor/editor_fixture.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/run_file.h"
+#include "runs/run_text.h"
 
 namespace zk {
 

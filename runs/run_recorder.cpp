@@ -1,5 +1,5 @@
 // What the recorder keeps of a frame.
-#include "app/run_recorder.h"
+#include "runs/run_recorder.h"
 
 #include "world/world_state.h"
 

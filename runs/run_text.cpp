@@ -1,12 +1,12 @@
-// Writing and reading the run file's text. The reader is strict about the
-// two comment lines the game needs and about every frame, and says no to
-// anything else rather than guess: a run that is not whole is not used.
-#include "app/run_file.h"
+// Writing and reading the run's text. The reader is strict about the two
+// comment lines a run needs and about every frame, and says no to anything
+// else rather than guess: a run that is not whole is not used.
+#include "runs/run_text.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "app/game_screen.h"
+#include "world/time_text.h"
 
 namespace zk {
 namespace {
@@ -75,8 +75,29 @@ bool ReadLevelLine(std::string_view line, Recording& run) {
   return true;
 }
 
-// "ticks red blue bonus", each a number in range, separated by blanks.
-bool ReadFrame(std::string_view line, RunFrame& frame) {
+// The line without its comment, when anything but blanks is left of it.
+std::optional<std::string_view> Content(std::string_view line) {
+  line = TrimEnd(line.substr(0, line.find('#')));
+  if (line.find_first_not_of(" \t\r\v\f") == std::string_view::npos) return std::nullopt;
+  return line;
+}
+
+// Takes the next line (without its LF) off text.
+std::string_view TakeLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  return line;
+}
+
+std::optional<Recording> Fail(std::string* why, const std::string& what) {
+  if (why) *why = what;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ReadFrameLine(std::string_view line, RunFrame& frame) {
   const int max[4] = {kMaxFrameTicks, 1, 1, 1};
   std::uint8_t* fields[4] = {&frame.ticks, &frame.red, &frame.blue, &frame.bonus};
   for (int i = 0; i < 4; ++i) {
@@ -88,18 +109,11 @@ bool ReadFrame(std::string_view line, RunFrame& frame) {
   return TrimEnd(line).empty();
 }
 
-std::optional<Recording> Fail(std::string* why, const std::string& what) {
-  if (why) *why = what;
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::string FormatRun(const Recording& run) {
   char level[64];
   std::snprintf(level, sizeof level, "%08" PRIx32 ", %lld bytes\n", run.crc, run.size);
   std::string text = "# " + run.name + std::string(kCompleted) + std::to_string(run.ticks) + std::string(kTicksTime) +
-                     ToBytes(Ga::TS(run.ticks)) + "\n" + std::string(kLevelFile) + level + "# ticks red blue bonus\n";
+                     ToBytes(TimeText(run.ticks)) + "\n" + std::string(kLevelFile) + level + "# ticks red blue bonus\n";
   text.reserve(text.size() + run.frames.size() * 9);
   for (const RunFrame& f : run.frames) {
     if (f.ticks >= 10) text += static_cast<char>('0' + f.ticks / 10 % 10);
@@ -122,10 +136,7 @@ std::optional<Recording> ParseRun(std::string_view text, std::string* why) {
   int number = 0;
   while (!text.empty()) {
     ++number;
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    line = TrimEnd(line);
+    const std::string_view line = TrimEnd(TakeLine(text));
     // The first header and level lines count; other comments are notes.
     if (!header && ReadHeader(line, run)) {
       header = true;
@@ -135,12 +146,10 @@ std::optional<Recording> ParseRun(std::string_view text, std::string* why) {
       level = true;
       continue;
     }
-    line = line.substr(0, line.find('#'));
-    if (TrimEnd(line).find_first_not_of(" \t\v\f") == std::string_view::npos) continue;
+    const auto content = Content(line);
+    if (!content) continue;
     RunFrame frame;
-    if (!ReadFrame(line, frame)) {
-      return Fail(why, "line " + std::to_string(number) + ": a frame is \"ticks red blue bonus\": ticks 0-10, each key 0 or 1");
-    }
+    if (!ReadFrameLine(*content, frame)) return Fail(why, "line " + std::to_string(number) + ": " + std::string(kFrameRule));
     if (run.frames.size() == kMaxRunFrames) return Fail(why, "more frames than a run can have");
     run.frames.push_back(frame);
   }
@@ -148,6 +157,33 @@ std::optional<Recording> ParseRun(std::string_view text, std::string* why) {
   if (!level) return Fail(why, "no line \"# level file: crc32 HHHHHHHH, SIZE bytes\"");
   if (run.frames.empty()) return Fail(why, "no frame");
   return run;
+}
+
+std::optional<std::vector<RunFrame>> ParseFrames(std::string_view text, int& bad_line) {
+  std::vector<RunFrame> frames;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const auto content = Content(TakeLine(text));
+    if (!content) continue;
+    RunFrame frame;
+    if (!ReadFrameLine(*content, frame)) {
+      bad_line = number;
+      return std::nullopt;
+    }
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+std::optional<std::string> ReadRunText(Stream& in, std::string* why) {
+  // The size first: a file of gigabytes is refused without reading it, and
+  // the stream never reads past the size it had when it was opened.
+  if (in.Size() > static_cast<long long>(kMaxRunBytes)) {
+    if (why) *why = "longer than a run can be";
+    return std::nullopt;
+  }
+  return in.ReadRest();
 }
 
 std::string_view LevelStem(std::string_view os_path) {
