@@ -37,7 +37,15 @@ for case in "${cases[@]}"; do
   esac
 
   (cd "$tmp" && exec "$game/zugkraft") 2> "$tmp/$case.stderr" & pid=$!
-  window=$(timeout 30 xdotool search --sync --pid "$pid" --name '^Zugkraft$' | head -n1) || true
+  # Polled rather than --sync: xdotool's waiting search gives up for good when a window
+  # it is looking at goes away meanwhile (BadWindow), which a loaded machine makes likely.
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --pid "$pid" --name '^Zugkraft$' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
   if [ -z "$window" ]; then fail "$case" "no window"; kill "$pid" 2>/dev/null; pid=; continue; fi
 
   wm_class=$(xprop -id "$window" WM_CLASS)

@@ -35,7 +35,14 @@ read -r screen_w screen_h <<< "$geometry"
 fail() { echo "fullscreen_test: $*"; exit 1; }
 start() {
   (cd /tmp && "$game/zugkraft") & pid=$!
-  window=$(xdotool search --sync --name '^Zugkraft$' | head -n1)
+  # Polled rather than --sync, which gives up for good on a window that goes away meanwhile.
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --pid "$pid" --name '^Zugkraft$' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "no window"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   sleep 1
 }
