@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 #include "app/editor/share.h"
 #include "app/editor/solve_check.h"
 #include "app/editor/store.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/editor/model.h"
+#include "app/editor/model/model.h"
 #include "base/str.h"
 
 namespace zk {

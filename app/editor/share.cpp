@@ -1,7 +1,7 @@
 // Levels received from outside and the level on show.
 #include "app/editor/share.h"
 
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 #include "app/editor/editor.h"
 #include "app/editor/store.h"
 #include "app/globals.h"

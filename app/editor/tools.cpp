@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 #include "app/editor/editor.h"
 #include "app/fixed_keys.h"
 #include "platform/platform.h"

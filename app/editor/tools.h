@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/editor/hit.h"
+#include "app/editor/model/hit.h"
 #include "world/level_file.h"
 
 namespace zk {

@@ -2,7 +2,7 @@
 // rules for what a level's name may hold.
 #include <gtest/gtest.h>
 
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 
 namespace zk {
 namespace {

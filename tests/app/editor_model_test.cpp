@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/editor/model.h"
+#include "app/editor/model/model.h"
 #include "world/level.h"
 
 namespace zk {

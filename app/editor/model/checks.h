@@ -1,6 +1,7 @@
 // What a level must have before the editor saves it, and which names it may
 // take, each failure with the German message the editor shows. Depends on
-// world/level_file.h.
+// world/level_file.h and the field of
+// world/world_state.h.
 #pragma once
 
 #include <functional>
@@ -8,12 +9,9 @@
 
 #include "base/str.h"
 #include "world/level_file.h"
+#include "world/world_state.h"
 
 namespace zk {
-
-// The field objects must lie in: the drawing area below the header band,
-// edges included, pixels.
-constexpr int kFieldLeft = 0, kFieldTop = 80, kFieldRight = 800, kFieldBottom = 600;
 
 // The longest name: short enough for any file name (UTF-8, with ".mvq") and
 // any line of best.dat, and narrower than the header band in the font.

@@ -1,5 +1,5 @@
 // The editor's level: its records, the changes on them and their history.
-#include "app/editor/model.h"
+#include "app/editor/model/model.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The editor's checks before saving, and the rules for a level's name.
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 
 #include <set>
 #include <utility>

@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/editor/hit.h"
+#include "app/editor/model/hit.h"
 #include "base/str.h"
 #include "world/level_file.h"
 
