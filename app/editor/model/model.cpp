@@ -2,6 +2,8 @@
 #include "app/editor/model/model.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace zk {
 namespace {
@@ -23,6 +25,44 @@ bool InEditorForm(const std::vector<Record>& records) {
   }
   return !empty;
 }
+
+// The corner records of each polygon, by the game's numbering.
+std::vector<std::vector<std::size_t>> PolygonsOf(const std::vector<Record>& records) {
+  std::vector<std::vector<std::size_t>> polygons;
+  PolygonNumbering numbering;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const int op = records[i].op;
+    if (op == kPolygon) numbering.Start();
+    if (op != kCorner) continue;
+    const auto p = static_cast<std::size_t>(numbering.Corner());
+    if (p == polygons.size()) polygons.emplace_back();
+    polygons[p].push_back(i);
+  }
+  return polygons;
+}
+
+// What the game builds from records (TL::FromRecords): the start the last
+// start record sets, the masses and goals in their order, each polygon's
+// corners in order. Skipped opcodes build nothing.
+struct Meaning {
+  std::optional<std::pair<int, int>> start;
+  std::vector<std::tuple<int, int, int, int>> masses;
+  std::vector<std::pair<int, int>> goals;
+  std::vector<std::vector<std::pair<int, int>>> polygons;
+
+  explicit Meaning(const std::vector<Record>& records) {
+    for (const Record& r : records) {
+      if (r.op == kStart) start = {r.x, r.y};
+      if (r.op == kMass) masses.emplace_back(r.x, r.y, r.colour, r.group);
+      if (r.op == kGoal) goals.emplace_back(r.x, r.y);
+    }
+    for (const auto& corners : PolygonsOf(records)) {
+      polygons.emplace_back();
+      for (std::size_t i : corners) polygons.back().emplace_back(records[i].x, records[i].y);
+    }
+  }
+  bool operator==(const Meaning&) const = default;
+};
 
 }  // namespace
 
@@ -49,32 +89,20 @@ std::vector<Record> EditorForm(const std::vector<Record>& records) {
   return out;
 }
 
+bool SameLevel(const std::vector<Record>& a, const std::vector<Record>& b) { return Meaning(a) == Meaning(b); }
+
 void EdModel::Load(std::vector<Record> records, const Str& name) {
   now_ = {EditorForm(records), name, -1};
   saved_ = now_;
   undo_.clear();
   redo_.clear();
   moving_ = false;
-}
-
-std::vector<std::vector<std::size_t>> EdModel::Polygons() const {
-  std::vector<std::vector<std::size_t>> polygons;
-  PolygonNumbering numbering;
-  for (std::size_t i = 0; i < now_.records.size(); ++i) {
-    const int op = now_.records[i].op;
-    if (op == kPolygon) numbering.Start();
-    if (op != kCorner) continue;
-    const auto p = static_cast<std::size_t>(numbering.Corner());
-    if (p == polygons.size()) polygons.emplace_back();
-    polygons[p].push_back(i);
-  }
-  return polygons;
+  Changed();
 }
 
 std::vector<std::size_t> EdModel::Corners(int p) const {
-  auto polygons = Polygons();
-  if (p < 0 || static_cast<std::size_t>(p) >= polygons.size()) return {};
-  return std::move(polygons[static_cast<std::size_t>(p)]);
+  if (p < 0 || static_cast<std::size_t>(p) >= polygons_.size()) return {};
+  return polygons_[static_cast<std::size_t>(p)];
 }
 
 std::vector<std::size_t> EdModel::CornersTaken(const EdHit& hit) const {
@@ -113,6 +141,11 @@ void EdModel::Step() {
   redo_.clear();
 }
 
+void EdModel::Changed() {
+  polygons_ = PolygonsOf(now_.records);
+  ++revision_;
+}
+
 void EdModel::SetStart(int x, int y) {
   Step();
   const int at = StartRecord();
@@ -122,87 +155,140 @@ void EdModel::SetStart(int x, int y) {
     now_.records[static_cast<std::size_t>(at)].x = x;
     now_.records[static_cast<std::size_t>(at)].y = y;
   }
+  Changed();
 }
 
 void EdModel::AddMass(int x, int y, int colour, int group) {
   Step();
   now_.records.push_back({kMass, x, y, colour, group});
+  Changed();
 }
 
 void EdModel::AddGoal(int x, int y) {
   Step();
   now_.records.push_back({kGoal, x, y});
+  Changed();
 }
 
 void EdModel::AddCorner(int x, int y) {
-  const auto polygons = Polygons();
   Step();
-  if (now_.open < 0 || static_cast<std::size_t>(now_.open) >= polygons.size()) {
+  if (now_.open < 0 || static_cast<std::size_t>(now_.open) >= polygons_.size()) {
+    now_.open = static_cast<int>(polygons_.size());
     now_.records.push_back({kPolygon});
     now_.records.push_back({kCorner, x, y});
-    now_.open = static_cast<int>(polygons.size());
-    return;
+  } else {
+    // Right after the polygon's last corner, before the next polygon's start.
+    const std::size_t last = polygons_[static_cast<std::size_t>(now_.open)].back();
+    now_.records.insert(now_.records.begin() + static_cast<std::ptrdiff_t>(last + 1), {kCorner, x, y});
   }
-  // Right after the polygon's last corner, before the next polygon's start.
-  const std::size_t last = polygons[static_cast<std::size_t>(now_.open)].back();
-  now_.records.insert(now_.records.begin() + static_cast<std::ptrdiff_t>(last + 1), {kCorner, x, y});
+  Changed();
 }
 
 void EdModel::EndOpen(bool closed) {
   if (now_.open < 0) return;
-  const auto polygons = Polygons();
   Step();
   const auto p = static_cast<std::size_t>(now_.open);
   now_.open = -1;
-  if (!closed || p >= polygons.size()) return;
-  const Record first = now_.records[polygons[p].front()];
-  now_.records.insert(now_.records.begin() + static_cast<std::ptrdiff_t>(polygons[p].back() + 1), first);
+  if (closed && p < polygons_.size()) {
+    const Record first = now_.records[polygons_[p].front()];
+    now_.records.insert(now_.records.begin() + static_cast<std::ptrdiff_t>(polygons_[p].back() + 1), first);
+  }
+  Changed();
 }
 
 void EdModel::RemoveLastCorner() {
-  const auto polygons = Polygons();
-  if (now_.open < 0 || static_cast<std::size_t>(now_.open) >= polygons.size()) return;
+  if (now_.open < 0 || static_cast<std::size_t>(now_.open) >= polygons_.size()) return;
   Step();
-  const auto& corners = polygons[static_cast<std::size_t>(now_.open)];
+  const auto& corners = polygons_[static_cast<std::size_t>(now_.open)];
   if (corners.size() > 1) {
     Erase({corners.back()});
-    return;
+  } else {
+    Erase({StartOf(now_.open), corners.back()});
+    now_.open = -1;
   }
-  Erase({StartOf(now_.open), corners.back()});
-  now_.open = -1;
+  Changed();
 }
 
 void EdModel::Delete(const EdHit& hit) {
   if (!hit || hit.record >= now_.records.size()) return;
-  const auto polygons = Polygons();
+  if (hit.kind == EdHit::kCorner || hit.kind == EdHit::kWall) {
+    if (hit.polygon < 0 || static_cast<std::size_t>(hit.polygon) >= polygons_.size()) return;
+    const auto& corners = polygons_[static_cast<std::size_t>(hit.polygon)];
+    std::vector<Record> kept;
+    std::vector<std::vector<Record>> parts;
+    if (hit.kind == EdHit::kCorner) {
+      const auto taken = CornersTaken(hit);
+      for (std::size_t i : corners) {
+        if (std::find(taken.begin(), taken.end(), i) == taken.end()) kept.push_back(now_.records[i]);
+      }
+      parts = {kept};
+    } else {
+      // The wall from the hit corner to the next one of its polygon.
+      const auto at = std::find(corners.begin(), corners.end(), hit.record);
+      if (at == corners.end() || at + 1 == corners.end()) return;
+      const auto k = static_cast<std::size_t>(at - corners.begin());
+      std::vector<Record> before, after;
+      for (std::size_t j = 0; j < corners.size(); ++j) (j <= k ? before : after).push_back(now_.records[corners[j]]);
+      const Record& first = before.front();
+      const Record& last = after.empty() ? before.back() : after.back();
+      if (corners.size() >= 3 && first.x == last.x && first.y == last.y) {
+        // A closed outline opens into one line from the wall's far corner
+        // round to its near one (the repeated first corner once).
+        after.insert(after.end(), before.begin() + 1, before.end());
+        parts = {after};
+      } else {
+        parts = {before, after};
+      }
+    }
+    Step();
+    ReplacePolygon(hit.polygon, parts);
+    Changed();
+    return;
+  }
   Step();
   std::vector<std::size_t> gone;
-  switch (hit.kind) {
-    case EdHit::kStart:
-      for (std::size_t i = 0; i < now_.records.size(); ++i) {
-        if (now_.records[i].op == kStart) gone.push_back(i);
-      }
-      break;
-    case EdHit::kMass:
-    case EdHit::kGoal:
-      gone.push_back(hit.record);
-      break;
-    case EdHit::kCorner:
-    case EdHit::kWall: {
-      gone = CornersTaken(hit);
-      // A polygon left without corners goes with its start; the polygons
-      // after it move down by one.
-      if (gone.size() == polygons[static_cast<std::size_t>(hit.polygon)].size()) {
-        gone.push_back(StartOf(hit.polygon));
-        if (now_.open == hit.polygon) now_.open = -1;
-        if (now_.open > hit.polygon) --now_.open;
-      }
-      break;
+  if (hit.kind == EdHit::kStart) {
+    for (std::size_t i = 0; i < now_.records.size(); ++i) {
+      if (now_.records[i].op == kStart) gone.push_back(i);
     }
-    case EdHit::kNone:
-      break;
+  } else {
+    gone.push_back(hit.record);
   }
   Erase(gone);
+  Changed();
+}
+
+void EdModel::DeletePolygon(const EdHit& hit) {
+  if ((hit.kind != EdHit::kCorner && hit.kind != EdHit::kWall) || hit.polygon < 0 ||
+      static_cast<std::size_t>(hit.polygon) >= polygons_.size()) {
+    return;
+  }
+  Step();
+  ReplacePolygon(hit.polygon, {});
+  Changed();
+}
+
+void EdModel::ReplacePolygon(int p, const std::vector<std::vector<Record>>& parts) {
+  const auto& corners = polygons_[static_cast<std::size_t>(p)];
+  const std::size_t start = StartOf(p);
+  int made = 0;
+  std::vector<Record> out;
+  for (std::size_t i = 0; i < now_.records.size(); ++i) {
+    if (i == start) {
+      for (const auto& part : parts) {
+        if (part.size() < 2) continue;
+        out.push_back({kPolygon});
+        out.insert(out.end(), part.begin(), part.end());
+        ++made;
+      }
+    } else if (std::find(corners.begin(), corners.end(), i) == corners.end()) {
+      out.push_back(now_.records[i]);
+    }
+  }
+  now_.records = std::move(out);
+  // The polygons after it move by the parts made in its place, less itself.
+  if (now_.open == p) now_.open = -1;
+  if (now_.open > p) now_.open += made - 1;
 }
 
 void EdModel::Erase(const std::vector<std::size_t>& records) {
@@ -217,6 +303,13 @@ void EdModel::SetName(const Str& name) {
   if (name == now_.name) return;
   Step();
   now_.name = name;
+  Changed();
+}
+
+void EdModel::Replace(std::vector<Record> records, const Str& name) {
+  Step();
+  now_ = {EditorForm(records), name, -1};
+  Changed();
 }
 
 void EdModel::BeginMove() {
@@ -228,6 +321,8 @@ void EdModel::Move(std::size_t record, int x, int y) {
   if (!moving_ || record >= now_.records.size()) return;
   now_.records[record].x = x;
   now_.records[record].y = y;
+  // The polygons keep their corners: only the picture changes.
+  ++revision_;
 }
 
 void EdModel::EndMove() {
@@ -238,6 +333,7 @@ void EdModel::EndMove() {
   now_ = before_move_;
   Step();
   now_ = moved;
+  Changed();
 }
 
 bool EdModel::Undo() {
@@ -246,6 +342,7 @@ bool EdModel::Undo() {
   redo_.push_back(now_);
   now_ = undo_.back();
   undo_.pop_back();
+  Changed();
   return true;
 }
 
@@ -255,6 +352,7 @@ bool EdModel::Redo() {
   undo_.push_back(now_);
   now_ = redo_.back();
   redo_.pop_back();
+  Changed();
   return true;
 }
 
