@@ -120,7 +120,7 @@ void BM_EditorFrame(benchmark::State& state) {
   const bool solving = state.range(0) == 1;
   double longest = 0;
   for (auto _ : state) {
-    if (solving && !zk::EdSolveCheck::Running()) zk::EdSolveCheck::Toggle(zk::Ed::Model.Records());
+    if (solving && !zk::EdSolveCheck::Running()) zk::EdSolveCheck::Toggle(zk::Ed::Session.Model.Records());
     const auto start = std::chrono::steady_clock::now();
     game.backend().ClearCalls();
     game.backend().MoveMouse(400, 340);

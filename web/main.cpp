@@ -45,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* zk_web_level_name() {
   static std::string name;
   name.clear();
   if (zk::State == zk::kEditor) {
-    name = zk::ToUtf8(zk::Ed::Model.Now().name);
+    name = zk::ToUtf8(zk::Ed::Session.Model.Now().name);
   } else if (zk::Le::LvlSel >= 0 && static_cast<std::size_t>(zk::Le::LvlSel) < zk::Le::Levels.size()) {
     name = zk::ToUtf8(zk::Le::Levels[static_cast<std::size_t>(zk::Le::LvlSel)]->n);
   }

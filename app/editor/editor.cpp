@@ -47,16 +47,15 @@ Str CopyName(const Str& name) {
 }  // namespace
 
 void Ed::Open(std::vector<Record> records, const Str& name, const std::string& path, bool named) {
-  EdTools::Reset();
-  EdSolveCheck::Forget();
-  Model.Load(std::move(records), name);
-  Path = path;
-  Named = named;
-  Tool = kToolStart;
-  Asking = kAskNone;
-  Naming = SaveNamed = false;
-  Entry.clear();
-  MessageFrames = 0;
+  // A new session: the old one's search ends with it. The grid is the
+  // player's way of working and stays; the group starts at 1 again, so that
+  // no group of the last level comes along unseen.
+  const bool grid = Session.Grid;
+  Session = EdSession{};
+  Session.Grid = grid;
+  Session.Model.Load(std::move(records), name);
+  Session.Path = path;
+  Session.Naming = named ? EdNaming::kChosen : EdNaming::kProposed;
   // From the level list: the editor acts from the next frame on.
   State = -kEditor;
 }
@@ -80,9 +79,10 @@ bool Ed::Edit(int i) {
   return true;
 }
 
-void Ed::Say(const Str& message) {
-  Message = message;
-  MessageFrames = kMessageFrames;
+void Ed::Say(const Str& message, const Str& hint) {
+  Session.Message = message;
+  Session.MessageHint = hint;
+  Session.MessageFrames = kMessageFrames;
 }
 
 int Ed::Do() {
@@ -90,10 +90,10 @@ int Ed::Do() {
   EdShare::Deliver();
   if (State != kEditor) return 0;
   EdSolveCheck::Frame();
-  if (MessageFrames > 0) --MessageFrames;
-  if (Asking != kAskNone) {
+  if (Session.MessageFrames > 0) --Session.MessageFrames;
+  if (Session.Asking != EdAsk::kNone) {
     AskKeys();
-  } else if (Naming) {
+  } else if (Session.Typing()) {
     NameKeys();
   } else {
     EdTools::Input();
@@ -105,20 +105,20 @@ int Ed::Do() {
 }
 
 void Ed::Keys() {
-  const bool open = Model.Now().open >= 0;
+  EdModel& model = Session.Model;
+  const bool open = model.Now().open >= 0;
   if (FixedKeys::WithCtrl('S')) Save();
-  if (FixedKeys::Plain('L')) EdSolveCheck::Toggle(Model.Records());
-  if (FixedKeys::Plain('W')) EdSolveCheck::Watch(Model.Records());
+  if (FixedKeys::Plain('L')) EdSolveCheck::Toggle(model.Records());
+  if (FixedKeys::Plain('W')) EdSolveCheck::Watch(model.Records());
   // A click on the header band names the level.
   if (FixedKeys::ClickLeft && FixedKeys::MouseY >= 0 && FixedKeys::MouseY < kHeaderH && FixedKeys::MouseX >= 0 &&
       FixedKeys::MouseX < kFieldW) {
-    Naming = true;
-    SaveNamed = false;
-    Entry = Model.Now().name;
+    Session.Naming = Session.Naming == EdNaming::kChosen ? EdNaming::kRetyping : EdNaming::kTyping;
+    Session.Entry = model.Now().name;
   }
   if (HitEnter) {
     if (open) {
-      Model.EndOpen(false);
+      model.EndOpen(false);
     } else {
       Try();
       return;
@@ -126,9 +126,9 @@ void Ed::Keys() {
   }
   if (HitEsc) {
     if (open) {
-      Model.EndOpen(false);
-    } else if (Model.Dirty()) {
-      Asking = kAskDiscard;
+      model.EndOpen(false);
+    } else if (model.Dirty()) {
+      Session.Asking = EdAsk::kDiscard;
     } else {
       Leave();
     }
@@ -136,82 +136,86 @@ void Ed::Keys() {
 }
 
 void Ed::NameKeys() {
-  Entry = TypeIntoName(Entry, FixedKeys::Typed, NameWidth, kNameWidth);
-  for (int i = FixedKeys::Hit(kKeyBackspace); i > 0 && !Entry.empty(); --i) Entry.pop_back();
+  Str& entry = Session.Entry;
+  entry = TypeIntoName(entry, FixedKeys::Typed, NameWidth, kNameWidth);
+  for (int i = FixedKeys::Hit(kKeyBackspace); i > 0 && !entry.empty(); --i) entry.pop_back();
+  const EdNaming naming = Session.Naming;
   if (HitEsc) {
-    Naming = false;
+    Session.Naming = naming == EdNaming::kRetyping ? EdNaming::kChosen : EdNaming::kProposed;
     return;
   }
   if (!HitEnter) return;
-  while (!Entry.empty() && Entry.back() == u' ') Entry.pop_back();
-  Naming = false;
-  Model.SetName(Entry);
-  Named = true;
-  if (SaveNamed) Save();
+  while (!entry.empty() && entry.back() == u' ') entry.pop_back();
+  Session.Naming = EdNaming::kChosen;
+  Session.Model.SetName(entry);
+  if (naming == EdNaming::kTypingToSave) Save();
 }
 
 void Ed::AskKeys() {
   const bool yes = FixedKeys::Plain('J') > 0;
   const bool no = FixedKeys::Plain('N') > 0 || HitEsc;
   if (!yes && !no) return;
-  const int asked = Asking;
-  Asking = kAskNone;
+  const EdAsk asked = Session.Asking;
+  Session.Asking = EdAsk::kNone;
   if (!yes) return;
-  if (asked == kAskDiscard) Leave();
-  if (asked == kAskOverwrite) Write(Model.Now().name);
+  if (asked == EdAsk::kDiscard) Leave();
+  if (asked == EdAsk::kOverwrite) Write(Session.Model.Now().name);
 }
 
 void Ed::Save() {
-  Model.EndOpen(false);
-  if (const Str why = CheckLevel(Model.Records()); !why.empty()) {
+  EdModel& model = Session.Model;
+  model.EndOpen(false);
+  if (const Str why = CheckLevel(model.Records()); !why.empty()) {
     Say(why);
     return;
   }
-  if (!Named) {
-    Naming = SaveNamed = true;
-    Entry = Model.Now().name;
+  if (Session.Naming == EdNaming::kProposed) {
+    Session.Naming = EdNaming::kTypingToSave;
+    Session.Entry = model.Now().name;
     return;
   }
-  const Str& name = Model.Now().name;
+  const Str& name = model.Now().name;
   if (const Str why = CheckName(name, EdStore::ShippedName); !why.empty()) {
     Say(why);
     return;
   }
   // Another of the player's levels of that name: only when the player says so.
   const std::string own = EdStore::OwnFile(name);
-  if (!own.empty() && own != Path) {
-    Asking = kAskOverwrite;
+  if (!own.empty() && own != Session.Path) {
+    Session.Asking = EdAsk::kOverwrite;
     return;
   }
   Write(name);
 }
 
 void Ed::Write(const Str& name) {
+  EdModel& model = Session.Model;
   std::string path = EdStore::OwnFile(name);
   if (path.empty()) path = EdStore::PathFor(name);
-  const std::string bytes = EncodeLevel(Model.Records());
+  const std::string bytes = EncodeLevel(model.Records());
   const auto old = EdStore::Read(path);
   if (const Str why = EdStore::Save(path, bytes); !why.empty()) {
     Say(why);
     return;
   }
-  Model.MarkSaved();
-  Path = path;
+  model.MarkSaved();
+  Session.Path = path;
   EdStore::Relist(name);
   // A best time belongs to the layout it was made on.
   if (old && EncodeLevel(*old) != bytes) EdStore::ForgetBest(name);
-  EdSolveCheck::Saved(path, Model.Records(), name);
+  EdSolveCheck::Saved(path, model.Records(), name);
   Say(u"Gespeichert.");
   Sd::P(kFxAccept);
 }
 
 void Ed::Try() {
-  if (std::none_of(Model.Records().begin(), Model.Records().end(), [](const Record& r) { return r.op == kStart; })) {
+  EdModel& model = Session.Model;
+  if (model.StartRecord() < 0) {
     Say(u"Es fehlt der Start (Werkzeug S).");
     return;
   }
-  Model.EndMove();
-  std::shared_ptr<TL> level = TL::FromRecords(Model.Records(), Model.Now().name);
+  model.EndMove();
+  std::shared_ptr<TL> level = TL::FromRecords(model.Records(), model.Now().name);
   // Escape comes back here in the next frame, not to the same key press.
   Ga::Play(std::move(level), -kEditor);
   Ga::Trial = true;
@@ -221,27 +225,16 @@ void Ed::Try() {
 
 void Ed::Leave() {
   EdSolveCheck::Forget();
-  Model.EndMove();
+  Session.Model.EndMove();
   State = kLevelList;
   Sd::P(kFxBack);
 }
 
 void Ed::Reset() {
-  Model = EdModel{};
-  Tool = kToolStart;
-  Group = 0;
-  Grid = true;
-  Named = false;
-  Path.clear();
-  Asking = kAskNone;
-  Naming = SaveNamed = false;
-  Entry.clear();
-  Message.clear();
-  MessageFrames = 0;
+  Session = EdSession{};
   DeleteAsked = false;
   ListMessage.clear();
   ListMessageFrames = 0;
-  EdTools::Reset();
   EdSolveCheck::Reset();
   EdShare::Reset();
 }

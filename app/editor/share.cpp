@@ -62,8 +62,8 @@ void EdShare::Deliver() {
 
 bool EdShare::Current(std::string& bytes, Str& name) {
   if (State == kEditor) {
-    bytes = level_file::EncodeLevel(Ed::Model.Records());
-    name = Ed::Model.Now().name;
+    bytes = level_file::EncodeLevel(Ed::Session.Model.Records());
+    name = Ed::Session.Model.Now().name;
     if (name.empty()) name = u"Neues Level";
     return true;
   }

@@ -6,13 +6,28 @@
 // is saved (first_run.h).
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/str.h"
+#include "solver/solve_job.h"
 #include "world/level_file.h"
 
 namespace zk {
+
+// The search on one layout and what came of it: part of the editor's
+// session (session.h), which EdSolveCheck works on.
+struct EdCheck {
+  std::unique_ptr<SolveJob> job;
+  std::vector<level_file::Record> records;  // the level searched
+  SolveStatus last;                         // the job's state when it ended, or now
+  std::optional<Solution> found;
+  bool ended = false;
+  std::string saved_path;   // the file the level of records was saved to ("" not yet)
+  std::size_t watched = 0;  // the next frame of the solution the game screen plays
+};
 
 class EdSolveCheck {
  public:

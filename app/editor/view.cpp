@@ -46,22 +46,29 @@ void Box(int x, int y, int r) {
 }  // namespace
 
 void EdView::Draw() {
-  const std::unique_ptr<TL> level = TL::FromRecords(Ed::Model.Records(), Ed::Model.Now().name);
-  // As the attempt starts: corners lit, the first group of each colour ready.
-  level->Re();
-  if (Ed::Grid) Grid();
-  level->Dr();
+  EdSession& s = Ed::Session;
+  EdPicture& picture = s.Picture;
+  // Built again only when the level changed since.
+  if (!picture.level || picture.revision != s.Model.Revision()) {
+    picture.level = TL::FromRecords(s.Model.Records(), s.Model.Now().name);
+    // As the attempt starts: corners lit, the first group of each colour ready.
+    picture.level->Re();
+    picture.revision = s.Model.Revision();
+    ++picture.builds;
+  }
+  if (s.Grid) Grid();
+  picture.level->Dr();
   OpenPolygon();
   Hover();
   Cursor();
   Header();
   Bar();
-  if (Ed::Asking == Ed::kAskDiscard) {
+  if (s.Asking == EdAsk::kDiscard || s.Asking == EdAsk::kClose) {
     Panel(u"Änderungen verwerfen? (J/N)", u"");
-  } else if (Ed::Asking == Ed::kAskOverwrite) {
+  } else if (s.Asking == EdAsk::kOverwrite) {
     Panel(u"Ein eigenes Level heißt schon so. Ersetzen? (J/N)", u"");
-  } else if (Ed::MessageFrames > 0) {
-    Panel(Ed::Message, u"");
+  } else if (s.MessageFrames > 0) {
+    Panel(s.Message, s.MessageHint);
   }
 }
 
@@ -79,11 +86,11 @@ void EdView::Grid() {
 }
 
 void EdView::OpenPolygon() {
-  const int open = Ed::Model.Now().open;
+  const int open = Ed::Session.Model.Now().open;
   if (open < 0) return;
-  const auto polygons = Ed::Model.Polygons();
+  const auto polygons = Ed::Session.Model.Polygons();
   if (static_cast<std::size_t>(open) >= polygons.size()) return;
-  const auto& records = Ed::Model.Records();
+  const auto& records = Ed::Session.Model.Records();
   const auto& corners = polygons[static_cast<std::size_t>(open)];
   // The corners placed so far in the colour of a selection, the first one
   // larger: a click there closes the outline.
@@ -92,7 +99,7 @@ void EdView::OpenPolygon() {
   const Record& first = records[corners.front()];
   Box(first.x, first.y, kHitCorner + 1);
   // The wall the next click would add.
-  if (Ed::Tool == Ed::kToolPolygon && EdTools::MouseInField()) {
+  if (Ed::Session.Tool == kToolPolygon && EdTools::MouseInField()) {
     const Record& last = records[corners.back()];
     SetCol(255, 255, 128, 0.5, 1);
     Line(last.x, last.y, EdTools::PlaceX(), EdTools::PlaceY());
@@ -101,13 +108,13 @@ void EdView::OpenPolygon() {
 }
 
 void EdView::Hover() {
-  if (Ed::Asking != Ed::kAskNone || Ed::Naming || !EdTools::MouseInField()) return;
-  const auto& records = Ed::Model.Records();
-  const EdHit hit = Ed::Model.Moving() ? EdTools::Grab : Ed::Model.HitAt(FixedKeys::MouseX, FixedKeys::MouseY);
+  if (Ed::Session.Asking != EdAsk::kNone || Ed::Session.Typing() || !EdTools::MouseInField()) return;
+  const auto& records = Ed::Session.Model.Records();
+  const EdHit hit = Ed::Session.Model.Moving() ? Ed::Session.Drag.grab : Ed::Session.Model.HitAt(FixedKeys::MouseX, FixedKeys::MouseY);
   if (!hit || hit.record >= records.size()) return;
   SetCol(255, 255, 128, 0.8, 1);
   if (hit.kind == EdHit::kWall) {
-    const auto corners = Ed::Model.Corners(hit.polygon);
+    const auto corners = Ed::Session.Model.Corners(hit.polygon);
     for (std::size_t k = 1; k < corners.size(); ++k) {
       const Record& a = records[corners[k - 1]];
       const Record& b = records[corners[k]];
@@ -124,27 +131,27 @@ void EdView::Hover() {
 }
 
 void EdView::Cursor() {
-  if (Ed::Asking != Ed::kAskNone || Ed::Naming || !EdTools::MouseInField()) return;
+  if (Ed::Session.Asking != EdAsk::kNone || Ed::Session.Typing() || !EdTools::MouseInField()) return;
   const float x = static_cast<float>(EdTools::PlaceX()), y = static_cast<float>(EdTools::PlaceY());
-  switch (Ed::Tool) {
-    case Ed::kToolStart:
+  switch (Ed::Session.Tool) {
+    case kToolStart:
       SetCol(255, 255, 255, 0.5, 1);
       DrawImageAt(TB::img, x, y, 0);
       break;
-    case Ed::kToolRed:
-    case Ed::kToolBlue:
-      if (Ed::Tool == Ed::kToolRed) SetCol(255, 64, 64, 0.5, 1);
-      if (Ed::Tool == Ed::kToolBlue) SetCol(64, 128, 255, 0.5, 1);
+    case kToolRed:
+    case kToolBlue:
+      if (Ed::Session.Tool == kToolRed) SetCol(255, 64, 64, 0.5, 1);
+      if (Ed::Session.Tool == kToolBlue) SetCol(64, 128, 255, 0.5, 1);
       DrawImageAt(TM::img, x, y, 0);
       // The group as the mass shows it.
       SetDrawScale(0.5f, 0.5f);
-      Font->D(IntToStr(Ed::Group + 1), static_cast<int>(x) - 1, static_cast<int>(y), 2, 2);
+      Font->D(IntToStr(Ed::Session.Group + 1), static_cast<int>(x) - 1, static_cast<int>(y), 2, 2);
       break;
-    case Ed::kToolGoal:
+    case kToolGoal:
       SetCol(120, 144, 120, 0.5, 1);
       DrawImageAt(TG::img, x, y, 0);
       break;
-    case Ed::kToolPolygon:
+    case kToolPolygon:
       SetCol(255, 255, 128, 0.7, 1);
       DrawImageAt(TC::img, x, y, 0);
       break;
@@ -155,17 +162,17 @@ void EdView::Cursor() {
 }
 
 void EdView::Header() {
-  const Str& name = Ed::Model.Now().name;
-  if (Ed::Naming) {
+  const Str& name = Ed::Session.Model.Now().name;
+  if (Ed::Session.Typing()) {
     SetCol(255, 255, 128, 1, 1);
-    Font->D(Ed::Entry + u"_", 400, 30, 2, 1);
+    Font->D(Ed::Session.Entry + u"_", 400, 30, 2, 1);
   } else {
     SetCol(192, 204, 255, 1, 1);
     if (name.empty()) SetCol(160, 160, 160, 1, 1);
     Font->D(name.empty() ? Str(u"Neues Level") : name, 400, 30, 2, 1);
   }
   SetCol(192, 204, 255, 1, 0.6);
-  if (Ed::Naming) {
+  if (Ed::Session.Typing()) {
     Font->D(u"Name eintippen - Enter bestätigt, Esc bricht ab", 400, 68, 2, 1);
   } else {
     // The solver on the left, the keys that are not tools on the right
@@ -184,7 +191,7 @@ void EdView::Header() {
     const int room = 760 - (status.empty() ? 0 : Font->GW(status) + 20);
     if (Font->GW(keys) <= room) Font->D(keys, 780, 68, 1, 1);
     // Unsaved changes: a star before the keys.
-    if (Ed::Model.Dirty()) {
+    if (Ed::Session.Model.Dirty()) {
       SetCol(255, 255, 128, 1, 0.6);
       Font->D(u"*", Font->GW(keys) <= room ? 772 - Font->GW(keys) : 780, 68, 1, 1);
     }
@@ -200,14 +207,14 @@ void EdView::Bar() {
     bool lit;
   };
   const Item items[] = {
-      {u"S Start", Ed::Tool == Ed::kToolStart},
-      {u"R rote Masse", Ed::Tool == Ed::kToolRed},
-      {u"B blaue Masse", Ed::Tool == Ed::kToolBlue},
-      {u"Z Ziel", Ed::Tool == Ed::kToolGoal},
-      {u"P Polygon", Ed::Tool == Ed::kToolPolygon},
-      {u"V Verschieben", Ed::Tool == Ed::kToolMove},
-      {u"Gruppe " + IntToStr(Ed::Group + 1), false},
-      {Ed::Grid ? Str(u"G Raster an") : Str(u"G Raster aus"), false},
+      {u"S Start", Ed::Session.Tool == kToolStart},
+      {u"R rote Masse", Ed::Session.Tool == kToolRed},
+      {u"B blaue Masse", Ed::Session.Tool == kToolBlue},
+      {u"Z Ziel", Ed::Session.Tool == kToolGoal},
+      {u"P Polygon", Ed::Session.Tool == kToolPolygon},
+      {u"V Verschieben", Ed::Session.Tool == kToolMove},
+      {u"Gruppe " + IntToStr(Ed::Session.Group + 1), false},
+      {Ed::Session.Grid ? Str(u"G Raster an") : Str(u"G Raster aus"), false},
       {u"L Lösbar?", EdSolveCheck::Running()},
   };
   SetCol(255, 255, 255, 1, kBarScale);

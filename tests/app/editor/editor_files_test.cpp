@@ -58,27 +58,27 @@ TEST_F(EditorFilesTest, ALevelOfTheGameIsEditedAsACopy) {
   Key('E');
   Frame();
   ASSERT_EQ(State, kEditor);
-  EXPECT_EQ(Ed::Model.Now().name, u"01 Eins Kopie");
-  EXPECT_FALSE(Ed::Model.Dirty());
+  EXPECT_EQ(Ed::Session.Model.Now().name, u"01 Eins Kopie");
+  EXPECT_FALSE(Ed::Session.Model.Dirty());
   Key(kEsc);  // unchanged: no question
   EXPECT_EQ(State, kLevelList);
   Frame();
   Key('E');
   Frame();
   CtrlKey('S');
-  ASSERT_TRUE(Ed::Naming);
+  ASSERT_TRUE(Ed::Session.Typing());
   EXPECT_TRUE(Shows(u"01 Eins Kopie_"));
   for (int i = 0; i < 6; ++i) Key(kBackspace);
   Key(kEnter);  // "01 Eins": the game's
   EXPECT_TRUE(Shows(u"Diesen Namen trägt schon ein Level des Spiels."));
   CtrlKey('S');  // the name was chosen: no second asking
-  EXPECT_FALSE(Ed::Naming);
+  EXPECT_FALSE(Ed::Session.Typing());
   EXPECT_TRUE(Shows(u"Diesen Namen trägt schon ein Level des Spiels."));
   Frame({kBackspace});  // nothing while the header is not typed into
   headless_.MoveMouse(400, 30);
   headless_.Click();
   Frame();  // a click on the header band: the name again
-  ASSERT_TRUE(Ed::Naming);
+  ASSERT_TRUE(Ed::Session.Typing());
   Type(u" Zwei");
   Key(kEnter);
   CtrlKey('S');
@@ -92,9 +92,9 @@ TEST_F(EditorFilesTest, OwnLevelsSaveInPlaceAndLoseTheirBestTimeWhenChanged) {
   Frame({kRight});
   Key('E');
   Frame();
-  EXPECT_EQ(Ed::Model.Now().name, u"Mein");
+  EXPECT_EQ(Ed::Session.Model.Now().name, u"Mein");
   CtrlKey('S');  // saved as it was: the best time stays
-  EXPECT_FALSE(Ed::Naming);
+  EXPECT_FALSE(Ed::Session.Typing());
   EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 9\r\nMein > 5\r\n");
   Key('Z');
   Click(700, 500);
@@ -118,12 +118,12 @@ TEST_F(EditorFilesTest, AnotherOwnLevelOfTheNameIsReplacedOnlyWhenThePlayerSaysS
   EXPECT_TRUE(Shows(u"Ein eigenes Level heißt schon so. Ersetzen? (J/N)"));
   Key('N');
   EXPECT_EQ(dir_.Read("lvl/Mein.mvq"), LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(100, 300).str());
-  EXPECT_TRUE(Ed::Model.Dirty());
+  EXPECT_TRUE(Ed::Session.Model.Dirty());
   CtrlKey('S');
   Key('J');
   EXPECT_EQ(dir_.Read("lvl/Mein.mvq"), LevelBytes().Start(400, 340).Goal(600, 300).Mass(700, 300, 1, 0).str());
   EXPECT_EQ(dir_.Read("lvl/best.dat"), "01 Eins > 9\r\nMein > 0\r\n");
-  EXPECT_FALSE(Ed::Model.Dirty());
+  EXPECT_FALSE(Ed::Session.Model.Dirty());
 }
 
 TEST_F(EditorFilesTest, DeletingAsksFirstAndTakesTheBestTimeAlong) {
@@ -178,7 +178,7 @@ TEST_F(EditorFilesTest, AnInstalledGameKeepsThePlayersLevelsInTheXdgFolder) {
   Frame({kRight});
   Key('E');
   Frame();
-  EXPECT_EQ(Ed::Model.Now().name, u"Mein Kopie");
+  EXPECT_EQ(Ed::Session.Model.Now().name, u"Mein Kopie");
   CtrlKey('S');
   Key(kEnter);
   const std::string saved = dir_.OsPath("xdg/zugkraft/lvl/Mein Kopie.mvq");

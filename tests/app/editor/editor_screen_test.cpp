@@ -56,24 +56,24 @@ TEST_F(EditorTest, MouseAndKeysBuildTheFixtureByteForByte) {
   Click(700, 200);
   Click(700, 200, kMouseRight);  // deleted again
   CtrlKey('Z');
-  EXPECT_EQ(Ed::Model.Records().back().op, level_file::kGoal);
+  EXPECT_EQ(Ed::Session.Model.Records().back().op, level_file::kGoal);
   CtrlKey('Y');
   Key('G');  // the grid off: the mouse's own pixel
   Key('R');
   Click(333, 377);
   Key(kBackspace);  // no polygon is open: nothing
-  EXPECT_EQ(Ed::Model.Records().size(), 14u);
+  EXPECT_EQ(Ed::Session.Model.Records().size(), 14u);
 
   CtrlKey('S');  // the name first
-  EXPECT_TRUE(Ed::Naming);
+  EXPECT_TRUE(Ed::Session.Typing());
   Type(u"Übung 1");
   EXPECT_TRUE(Shows(u"Übung 1_"));
   Key(kEnter);
-  EXPECT_FALSE(Ed::Naming);
+  EXPECT_FALSE(Ed::Session.Typing());
   EXPECT_TRUE(Shows(u"Gespeichert."));
   const std::string saved = SavedLevel("\xC3\x9C" "bung 1");
   EXPECT_EQ(saved, FixtureBytes());
-  EXPECT_FALSE(Ed::Model.Dirty());
+  EXPECT_FALSE(Ed::Session.Model.Dirty());
   // The list has it, selected.
   ASSERT_LT(static_cast<std::size_t>(Le::LvlSel), Le::Levels.size());
   EXPECT_EQ(Le::Levels[static_cast<std::size_t>(Le::LvlSel)]->n, u"Übung 1");
@@ -100,7 +100,7 @@ TEST_F(EditorTest, ChecksSpeakBeforeSavingAndSaveNothing) {
   Key('V');
   Drag(700, 340, 700, 50);
   const auto at = [](int op) {
-    for (const level_file::Record& r : Ed::Model.Records())
+    for (const level_file::Record& r : Ed::Session.Model.Records())
       if (r.op == op) return std::pair{r.x, r.y};
     return std::pair{-1, -1};
   };
@@ -111,9 +111,9 @@ TEST_F(EditorTest, ChecksSpeakBeforeSavingAndSaveNothing) {
   EXPECT_TRUE(Shows(u"Das Polygon bei 800, 600 braucht mindestens zwei Ecken."));
   CtrlKey('Z');
   for (int i = 0; i < 5; ++i) CtrlKey('Z');  // the drag, the polygons
-  EXPECT_EQ(Ed::Model.Records().size(), 3u);
+  EXPECT_EQ(Ed::Session.Model.Records().size(), 3u);
   CtrlKey('S');
-  ASSERT_TRUE(Ed::Naming);
+  ASSERT_TRUE(Ed::Session.Typing());
   Key(kEnter);  // no name
   EXPECT_TRUE(Shows(u"Das Level braucht einen Namen."));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.OsPath("lvl")) ||
@@ -128,8 +128,8 @@ TEST_F(EditorTest, TryingTheLevelAndComingBackKeepsLayoutAndHistory) {
   Click(700, 500);
   Click(100, 500);
   CtrlKey('Z');  // something to redo afterwards
-  const EdState before = Ed::Model.Now();
-  const std::size_t steps = Ed::Model.UndoSteps();
+  const EdState before = Ed::Session.Model.Now();
+  const std::size_t steps = Ed::Session.Model.UndoSteps();
   Key(kEnter);
   EXPECT_EQ(State, kGame);
   EXPECT_TRUE(Ga::Trial);
@@ -144,9 +144,9 @@ TEST_F(EditorTest, TryingTheLevelAndComingBackKeepsLayoutAndHistory) {
   EXPECT_EQ(State, -kEditor);
   Frame();
   EXPECT_EQ(State, kEditor);
-  EXPECT_TRUE(Ed::Model.Now() == before);
-  EXPECT_EQ(Ed::Model.UndoSteps(), steps);
-  EXPECT_TRUE(Ed::Model.Redo());
+  EXPECT_TRUE(Ed::Session.Model.Now() == before);
+  EXPECT_EQ(Ed::Session.Model.UndoSteps(), steps);
+  EXPECT_TRUE(Ed::Session.Model.Redo());
   // Escape in the game comes back too, and does not leave the editor.
   Key(kEnter);
   Key(kEsc);
@@ -204,7 +204,7 @@ TEST_F(EditorTest, EscapeAsksBeforeDiscardingChanges) {
   EXPECT_TRUE(Shows(u"Änderungen verwerfen? (J/N)"));
   Key('N');
   EXPECT_EQ(State, kEditor);
-  EXPECT_EQ(Ed::Model.Records().size(), 2u);
+  EXPECT_EQ(Ed::Session.Model.Records().size(), 2u);
   Key(kEsc);
   Key('J');
   EXPECT_EQ(State, kLevelList);

@@ -76,7 +76,7 @@ TEST_P(EditorSolverPar, FindsTheParOfAShippedLevel) {
   EdSolveCheck::Seconds = 5;
   EditShipped(GetParam());
   Check();
-  const int par = EdSolveCheck::Par(Ed::Model.Records());
+  const int par = EdSolveCheck::Par(Ed::Session.Model.Records());
   EXPECT_GT(par, 0);
   EXPECT_LE(par, ShippedPar(GetParam()));
   EXPECT_TRUE(Shows(u"Lösbar: Par " + Ga::TS(par) + u" s, W zeigt die Lösung"));
@@ -91,7 +91,7 @@ TEST_F(EditorSolverTest, WatchingTheSolutionAndSavingItAsTheFirstRun) {
   Key('W');
   EXPECT_TRUE(Shows(u"Noch keine Lösung: L lässt den Löser suchen."));
   Check();
-  const int par = EdSolveCheck::Par(Ed::Model.Records());
+  const int par = EdSolveCheck::Par(Ed::Session.Model.Records());
   ASSERT_GT(par, 0);
   Key('W');  // the game screen plays the solution, whatever the keys do
   ASSERT_EQ(State, kGame);
@@ -170,7 +170,7 @@ TEST_F(EditorSolverTest, SaysSoOfALevelThatCannotBeCompleted) {
   for (const auto& [x, y] : {std::pair{560, 300}, {640, 300}, {640, 380}, {560, 380}, {560, 300}}) Click(x, y);
   const int frames = Check();
   EXPECT_GT(frames, 10);  // the editor went on meanwhile
-  EXPECT_EQ(EdSolveCheck::Par(Ed::Model.Records()), 0);
+  EXPECT_EQ(EdSolveCheck::Par(Ed::Session.Model.Records()), 0);
   EXPECT_TRUE(Shows(u"Keine Lösung in 2 s gefunden."));
   // L again searches again; L while it searches ends it.
   Key('L');
