@@ -81,7 +81,8 @@ struct LevelFile {
   bool own;          // from the player's level folder
 };
 // Every entry of lvl/ and of PlayerLevelFolder(), in byte order of their
-// names (an entry of both folders: the shipped one first).
+// names (an entry of both folders: the shipped one first); the player's
+// folder as the browser's storage holds it now.
 std::vector<LevelFile> LevelFiles();
 
 // Saves bytes atomically (SaveFile, a new file 0644) to a file of the

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/editor/model/checks.h"
+#include "app/editor/model/names.h"
 #include "app/editor/share.h"
 #include "app/editor/solve_check.h"
 #include "app/editor/store.h"
@@ -17,6 +18,7 @@
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/sound.h"
+#include "base/paths.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
 
@@ -33,15 +35,11 @@ int NameWidth(const Str& name) {
   return Font->GW(name + u"_");
 }
 
-// A name for the copy of a level of the game that neither a level of the
-// game nor one of the player's has yet.
+// A name for the copy of a level of the game that no level of the game or
+// of the player's has yet, in any case.
 Str CopyName(const Str& name) {
-  const Str base = TypeIntoName(u"", name, nullptr, 0);
-  for (int n = 1;; ++n) {
-    const Str suffix = n == 1 ? Str(u" Kopie") : u" Kopie " + IntToStr(n);
-    const Str copy = base.substr(0, kMaxNameLength - std::min(kMaxNameLength, suffix.size())) + suffix;
-    if (!EdStore::ShippedName(copy) && EdStore::OwnFile(copy).empty()) return copy;
-  }
+  const EdFolders folders;
+  return FreeName(TypeIntoName(u"", name, nullptr, 0), u" Kopie", [&folders](const Str& n) { return folders.Free(n); });
 }
 
 }  // namespace
@@ -175,12 +173,14 @@ void Ed::Save() {
     return;
   }
   const Str& name = model.Now().name;
-  if (const Str why = CheckName(name, EdStore::ShippedName); !why.empty()) {
+  const EdFolders folders;
+  if (const Str why = CheckName(name, [&folders](const Str& n) { return folders.Shipped(n); }); !why.empty()) {
     Say(why);
     return;
   }
-  // Another of the player's levels of that name: only when the player says so.
-  const std::string own = EdStore::OwnFile(name);
+  // Another of the player's levels of that name, in any case: only when the
+  // player says so.
+  const std::string own = folders.Own(name);
   if (!own.empty() && own != Session.Path) {
     Session.Asking = EdAsk::kOverwrite;
     return;
@@ -190,19 +190,34 @@ void Ed::Save() {
 
 void Ed::Write(const Str& name) {
   EdModel& model = Session.Model;
-  std::string path = EdStore::OwnFile(name);
-  if (path.empty()) path = EdStore::PathFor(name);
-  const std::string bytes = EncodeLevel(model.Records());
-  const auto old = EdStore::Read(path);
-  if (const Str why = EdStore::Save(path, bytes); !why.empty()) {
-    Say(why);
-    return;
+  const EdFolders folders;
+  // The player's level of that name keeps its file; one whose name differs
+  // only in case takes this name, so that no two names in the folder are
+  // the same to Windows.
+  const std::string own = folders.Own(name);
+  const std::string path = !own.empty() && StripAllOs(own) == name ? own : EdStore::PathFor(name);
+  const auto old = own.empty() ? std::nullopt : EdStore::Read(own);
+  // A file that holds this very level stays as it is, whatever the order of
+  // its records: its best time's run names its bytes.
+  const bool same = old && SameLevel(*old, model.Records());
+  if (!own.empty() && own != path) {
+    if (const Str why = EdStore::Rename(own, path); !why.empty()) {
+      Say(why);
+      return;
+    }
+  }
+  if (!same) {
+    if (const Str why = EdStore::Save(path, EncodeLevel(model.Records())); !why.empty()) {
+      Say(why);
+      return;
+    }
   }
   model.MarkSaved();
   Session.Path = path;
   EdStore::Relist(name);
-  // A best time belongs to the layout it was made on.
-  if (old && EncodeLevel(*old) != bytes) EdStore::ForgetBest(name);
+  // A best time belongs to the layout it was made on: the one the file held
+  // before, or best.dat's line of an earlier level of that name.
+  if (!same && EdStore::HasBest(name)) EdStore::ForgetBest(name);
   EdSolveCheck::Saved(path, model.Records(), name);
   Say(u"Gespeichert.");
   Sd::P(kFxAccept);
