@@ -98,6 +98,8 @@ PlayerFile DisplayFile() { return Locate("fullscreen.dat", kConfigHome, ".config
 
 PlayerFile GhostFile() { return Locate("ghost.dat", kConfigHome, ".config"); }
 
+PlayerFile DraftFile() { return Locate("draft.dat", kDataHome, ".local/share"); }
+
 std::string RunsFolder() {
   if (PortableDataFolder()) return "runs";
   const std::string folder = PlayerFolder(kDataHome, ".local/share");

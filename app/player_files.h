@@ -50,6 +50,7 @@ PlayerFile SettingsFile();   // settings.dat, or $XDG_CONFIG_HOME/zugkraft/setti
 PlayerFile BestTimesFile();  // lvl/best.dat, or $XDG_DATA_HOME/zugkraft/lvl/best.dat
 PlayerFile DisplayFile();    // fullscreen.dat, or $XDG_CONFIG_HOME/zugkraft/fullscreen.dat
 PlayerFile GhostFile();      // ghost.dat, or $XDG_CONFIG_HOME/zugkraft/ghost.dat
+PlayerFile DraftFile();      // draft.dat, or $XDG_DATA_HOME/zugkraft/draft.dat: the editor's unsaved level
 
 // The folder of the runs that made the best times: runs/ beside settings.dat
 // in a portable data folder, else $XDG_DATA_HOME/zugkraft/runs; "" without

@@ -6,8 +6,10 @@
 // tools.h; drawing: view.h; files: store.h; the solver: solve_check.h.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "app/editor/model/draft_form.h"
 #include "app/editor/session.h"
 #include "base/str.h"
 
@@ -32,6 +34,14 @@ class Ed {
   // Shows a message over the field for a few seconds, with a second line
   // when hint is not empty.
   static void Say(const Str& message, const Str& hint = u"");
+  // The window asked to close (A::KeepOpen): with changes unsaved, in the
+  // editor or the game screen trying its level, the editor asks
+  // "Änderungen verwerfen? (J/N)" and the game goes on (J ends it). False
+  // when it asks already (a second close), or nothing is unsaved.
+  static bool KeepOpen();
+  // On the game's way out (A::AtEnd): changes unsaved become the draft
+  // (draft.h), which the level list offers at the next start.
+  static void KeepDraft();
   static void Reset();
 
   // The level being edited and everything about it.
@@ -40,9 +50,13 @@ class Ed {
   static inline bool DeleteAsked = false;  // the list asks "Level löschen? (J/N)"
   static inline Str ListMessage;           // the list shows it while ListMessageFrames last
   static inline int ListMessageFrames = 0;
+  static inline bool DraftLooked = false;  // the list looked for a draft since the start
+  // The draft the list offers: "Ungespeichertes Level weiterbauen? (J/N)".
+  static inline std::optional<EdDraftForm> Draft;
 
  private:
   static void Open(std::vector<level_file::Record> records, const Str& name, const std::string& path, bool named);
+  static void Restore(const EdDraftForm& draft);  // the draft, unsaved, over the level it came from
   static void Keys();       // Enter, Escape, Strg+S, L, W
   static void NameKeys();   // while the name is typed
   static void AskKeys();    // J or N

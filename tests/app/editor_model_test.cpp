@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/editor/model/draft_form.h"
 #include "app/editor/model/model.h"
 #include "world/level.h"
 
@@ -331,6 +332,38 @@ TEST(EditorModel, KeepsTheLast256StepsAndAMoveIsOne) {
   EXPECT_EQ(Show(model.Records()), Show(dragged));
   model.Undo();
   EXPECT_EQ(Show(model.Records()), Show(before));
+}
+
+// A draft reads back as it was kept, and bytes that are no draft read as
+// none: another first line, a broken name or flag, no level after them.
+TEST(EditorModel, ADraftReadsBackAsKeptAndNothingElseReadsAsOne) {
+  const EdDraftForm draft{Sample(), u"Käfig 2", true, false};
+  const std::string bytes = EncodeDraft(draft);
+  EXPECT_EQ(bytes.substr(0, 35), "Zugkraft-Entwurf 1\nK\xC3\xA4" "fig 2\n1 0\nMVQ2");
+  const auto back = DecodeDraft(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Show(back->records), Show(draft.records));
+  EXPECT_EQ(back->name, draft.name);
+  EXPECT_TRUE(back->named);
+  EXPECT_FALSE(back->saved);
+  // A name with a line break in it (a file's name) cannot break the lines.
+  const auto odd = DecodeDraft(EncodeDraft({{}, u"a\nb", false, true}));
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->name, u"a?b");
+  EXPECT_TRUE(odd->saved);
+  const std::string level = EncodeLevel(Sample());
+  const std::string broken[] = {
+      "",
+      level,
+      "Zugkraft-Entwurf 2\nx\n0 0\n" + level,
+      "Zugkraft-Entwurf 1\nx\n0 2\n" + level,
+      "Zugkraft-Entwurf 1\nx\n00\n" + level,
+      "Zugkraft-Entwurf 1\nx\r\n0 0\n" + level,
+      "Zugkraft-Entwurf 1\nx\n0 0\n",
+      "Zugkraft-Entwurf 1\nx\n0 0\n" + level.substr(0, level.size() - 1),
+      "Zugkraft-Entwurf 1\nx",
+  };
+  for (const std::string& b : broken) EXPECT_FALSE(DecodeDraft(b)) << b;
 }
 
 // Under a point: the object whose centre is nearest for its size; a small
