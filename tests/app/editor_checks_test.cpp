@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor/model/checks.h"
+#include "app/editor/model/doubts.h"
 #include "app/editor/model/names.h"
 
 namespace zk {
@@ -34,6 +35,76 @@ TEST(EditorChecks, ALevelNeedsEachOfItsPartsInTheField) {
       {"a polygon of one corner", {kStartRec, kGoalRec, kMassRec, {kPolygon}, {kCorner, 100, 100}, {kCorner, 150, 100}, {kPolygon}, {kCorner, 200, 200}}, u"Das Polygon bei 200, 200 braucht mindestens zwei Ecken."},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckLevel(c.records), c.message) << c.what;
+}
+
+// A closed square outline of side 2 * half round (x, y), with a gap of gap
+// pixels in the middle of its top wall (0: none).
+Records Box(int x, int y, int half, int gap = 0) {
+  Records r;
+  if (gap == 0) {
+    r = {{kPolygon}, {kCorner, x - half, y - half}, {kCorner, x + half, y - half}};
+  } else {
+    r = {{kPolygon}, {kCorner, x - gap / 2, y - half}, {kCorner, x - half, y - half}};
+    r.push_back({kCorner, x - half, y + half});
+    r.push_back({kCorner, x + half, y + half});
+    r.push_back({kCorner, x + half, y - half});
+    r.push_back({kCorner, x + gap / 2, y - half});
+    return r;
+  }
+  r.push_back({kCorner, x + half, y + half});
+  r.push_back({kCorner, x - half, y + half});
+  r.push_back({kCorner, x - half, y - half});
+  return r;
+}
+
+Records Join(Records a, const Records& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// What keeps a level from being solved, as far as the editor can tell, each
+// case worked out by hand.
+TEST(EditorDoubts, NamesWhatKeepsALevelFromBeingSolved) {
+  struct Case {
+    const char* what;
+    Records records;
+    std::vector<Str> doubts;
+  };
+  const Case cases[] = {
+      {"nothing wrong", {kStartRec, kGoalRec, kMassRec}, {}},
+      {"a group after a missing one", {kStartRec, kGoalRec, kMassRec, {kMass, 700, 200, 0, 4}, {kMass, 700, 100, 0, 4}},
+       {u"Rote Masse bei 700, 200 kommt nie ins Spiel (Gruppe 2 fehlt)."}},
+      {"groups in a row come", {kStartRec, kGoalRec, kMassRec, {kMass, 700, 200, 0, 1}, {kMass, 100, 200, 1, 0}}, {}},
+      {"the other colour's groups do not count",
+       {kStartRec, kGoalRec, kMassRec, {kMass, 100, 200, 1, 1}},
+       {u"Blaue Masse bei 100, 200 kommt nie ins Spiel (Gruppe 1 fehlt)."}},
+      {"no first group at all", {kStartRec, kGoalRec, {kMass, 700, 340, 1, 2}},
+       {u"Keine Masse der Gruppe 1: zu Beginn zieht nichts.",
+        u"Blaue Masse bei 700, 340 kommt nie ins Spiel (Gruppe 1 fehlt)."}},
+      {"a mass of no colour", {kStartRec, kGoalRec, kMassRec, {kMass, 10, 100, 2, 0}},
+       {u"Masse bei 10, 100 hat keine Farbe, die zieht."}},
+      {"the goal in a closed box", Join({kStartRec, kGoalRec, kMassRec}, Box(600, 340, 40)),
+       {u"Ziel bei 600, 340: kein Weg führt hin."}},
+      {"the start in a closed box", Join({kStartRec, kGoalRec, kMassRec}, Box(400, 340, 40)),
+       {u"Ziel bei 600, 340: kein Weg führt hin."}},
+      {"a box with a door", Join({kStartRec, kGoalRec, kMassRec}, Box(600, 340, 40, 30)), {}},
+      {"a box whose door lets no ball through", Join({kStartRec, kGoalRec, kMassRec}, Box(600, 340, 40, 8)),
+       {u"Ziel bei 600, 340: kein Weg führt hin."}},
+      // The goal touched from outside the box: 26 pixels reach over its wall.
+      {"a goal just inside the wall", Join({kStartRec, {kGoal, 600, 303}, kMassRec}, Box(600, 340, 40)), {}},
+      // The ball may leave the field and come back round the wall's end.
+      {"a wall across the whole field",
+       {kStartRec, kGoalRec, kMassRec, {kPolygon}, {kCorner, 500, 80}, {kCorner, 500, 600}}, {}},
+      {"the start on a wall", {{kStart, 400, 100}, kGoalRec, kMassRec, {kPolygon}, {kCorner, 300, 104}, {kCorner, 500, 104}},
+       {u"Der Start berührt ein Hindernis."}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Str> doubts;
+    for (const EdDoubt& d : LevelDoubts(c.records)) doubts.push_back(d.text);
+    std::string shown;
+    for (const Str& d : doubts) shown += ToUtf8(d) + " | ";
+    EXPECT_EQ(doubts, c.doubts) << c.what << ": " << shown;
+  }
 }
 
 TEST(EditorChecks, ANameIsNeitherEmptyNorADeviceNorAShippedLevels) {

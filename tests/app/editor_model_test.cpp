@@ -339,7 +339,7 @@ TEST(EditorModel, KeepsTheLast256StepsAndAMoveIsOne) {
 TEST(EditorModel, ADraftReadsBackAsKeptAndNothingElseReadsAsOne) {
   const EdDraftForm draft{Sample(), u"Käfig 2", true, false};
   const std::string bytes = EncodeDraft(draft);
-  EXPECT_EQ(bytes.substr(0, 35), "Zugkraft-Entwurf 1\nK\xC3\xA4" "fig 2\n1 0\nMVQ2");
+  EXPECT_EQ(bytes.substr(0, 36), "Zugkraft-Entwurf 1\nK\xC3\xA4" "fig 2\n1 0\nMVQ2");
   const auto back = DecodeDraft(bytes);
   ASSERT_TRUE(back);
   EXPECT_EQ(Show(back->records), Show(draft.records));
