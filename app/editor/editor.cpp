@@ -227,7 +227,11 @@ void Ed::Write(const Str& name) {
   // before, or best.dat's line of an earlier level of that name.
   if (!same && EdStore::HasBest(name)) EdStore::ForgetBest(name);
   EdSolveCheck::Saved(path, model.Records(), name);
-  Say(u"Gespeichert.");
+  if (EdSolveCheck::Par(model.Records()) > 0) {
+    Say(u"Gespeichert.");
+  } else {
+    Say(u"Gespeichert, nicht als lösbar geprüft.", EdSolveCheck::Unchecked(model.Records()));
+  }
   Sd::P(kFxAccept);
 }
 

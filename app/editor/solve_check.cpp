@@ -46,6 +46,23 @@ void Feed(int& ticks, int& red, int& blue, int& bonus) {
   bonus = f.bonus;
 }
 
+// A search time in words: "12 s", "unter 1 s".
+Str SearchTime(double seconds) {
+  return seconds < 1 ? Str(u"unter 1 s") : IntToStr(static_cast<int>(seconds + 0.5)) + u" s";
+}
+
+// W without a solution of these records to show: why not, truly.
+Str WatchNothing(const EdCheck& c, const std::vector<level_file::Record>& records) {
+  if (c.job) return u"Der Löser sucht noch (L bricht ab).";
+  if (!c.ended) return u"Noch nicht gesucht: L lässt den Löser suchen.";
+  if (c.records != records) {
+    return c.found ? u"Die Lösung gehört zu einem älteren Stand: L sucht neu."
+                   : u"Für diesen Stand wurde noch nicht gesucht: L sucht.";
+  }
+  if (c.last.phase == SolveStatus::kCancelled) return u"Die Suche wurde abgebrochen: L sucht neu.";
+  return u"Der Löser fand keine Lösung: es gibt nichts zu zeigen.";
+}
+
 }  // namespace
 
 void EdSolveCheck::Toggle(const std::vector<level_file::Record>& records) {
@@ -74,6 +91,7 @@ void EdSolveCheck::Frame() {
   c.found = c.job->Result();
   c.job.reset();
   c.ended = true;
+  if (!c.found) c.doubts = LevelDoubts(c.records);
   // Saved while the search ran: the level as searched is the saved one.
   if (!Ed::Session.Model.Dirty() && !Ed::Session.Path.empty() && Ed::Session.Model.Records() == c.records) {
     c.saved_path = Ed::Session.Path;
@@ -105,14 +123,26 @@ Str EdSolveCheck::Status() {
   if (c.found) return u"Lösbar: Par " + Ga::TS(c.found->ticks) + u" s, W zeigt die Lösung" + older;
   if (s.too_big) return u"Zu groß für den Löser (mehr als 64 Massen oder Ziele)." + older;
   if (s.phase == SolveStatus::kCancelled) return u"Suche abgebrochen.";
-  return u"Keine Lösung in " + IntToStr(static_cast<int>(Seconds)) + u" s gefunden." + older;
+  // The search may end before its time is up: it says how long it took.
+  Str text = u"Keine Lösung nach " + SearchTime(s.seconds) + u" Suche.";
+  if (!c.doubts.empty()) text += u" Vermutlich: " + c.doubts.front().text;
+  return text + older;
+}
+
+Str EdSolveCheck::Unchecked(const std::vector<level_file::Record>& records) {
+  const std::vector<EdDoubt> doubts = LevelDoubts(records);
+  if (!doubts.empty()) return doubts.front().text;
+  const EdCheck& c = Ed::Session.Check;
+  if (c.ended && !c.found && c.records == records && c.last.phase == SolveStatus::kDone && !c.last.too_big) {
+    return u"Der Löser fand nach " + SearchTime(c.last.seconds) + u" Suche keine Lösung.";
+  }
+  return u"L lässt den Löser prüfen, ob es lösbar ist.";
 }
 
 void EdSolveCheck::Watch(const std::vector<level_file::Record>& records) {
   EdCheck& c = Ed::Session.Check;
   if (!Current(records)) {
-    Ed::Say(c.found ? u"Die Lösung gehört zu einem älteren Stand: L sucht neu."
-                          : u"Noch keine Lösung: L lässt den Löser suchen.");
+    Ed::Say(WatchNothing(c, records));
     return;
   }
   Ga::Play(TL::FromRecords(records, Ed::Session.Model.Now().name), -kEditor);

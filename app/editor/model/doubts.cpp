@@ -108,7 +108,7 @@ std::vector<EdDoubt> LevelDoubts(const std::vector<Record>& records) {
     if (m.t == TM::kRed || m.t == TM::kBlue) groups[m.t].insert(m.i);
   }
   if (!level->ms.empty() && !groups[0].count(0) && !groups[1].count(0)) {
-    doubts.push_back({u"Keine Masse der Gruppe 1: zu Beginn zieht nichts.", level->ms[0].px, level->ms[0].py});
+    doubts.push_back({u"Keine Masse hat Gruppe 1, zu Beginn zieht also nichts.", level->ms[0].px, level->ms[0].py});
   }
   std::set<std::pair<int, int>> told;  // colour and group named already
   for (const TM& m : level->ms) {
@@ -134,7 +134,7 @@ std::vector<EdDoubt> LevelDoubts(const std::vector<Record>& records) {
   ways.From(level->sx, level->sy);
   for (const TG& g : level->gs) {
     if (!ways.Reaches(g.px, g.py, kGoalReach)) {
-      doubts.push_back({u"Ziel bei " + At(g.px, g.py) + u": kein Weg führt hin.", g.px, g.py});
+      doubts.push_back({u"Kein Weg führt zum Ziel bei " + At(g.px, g.py) + u".", g.px, g.py});
     }
   }
   return doubts;

@@ -176,7 +176,7 @@ TEST_F(EditorCloseTest, TheListOffersTheDraftAtTheNextStart) {
     if (!c.draft.saved) continue;
     // Back over its file: saved in place without a question.
     CtrlKey('S');
-    EXPECT_TRUE(Shows(u"Gespeichert."));
+    EXPECT_TRUE(Shows(u"Gespeichert, nicht als lösbar geprüft."));
     EXPECT_EQ(dir_.Read("lvl/Mein.mvq"), level_file::EncodeLevel(records));
   }
 }

@@ -175,7 +175,7 @@ TEST_F(EditorFilesTest, NamesTheSameToWindowsAreRefusedOrReplaceAfterAQuestion) 
   SaveNewAs(u"MEIN");
   EXPECT_TRUE(Shows(u"Ein eigenes Level heißt schon so. Ersetzen? (J/N)"));
   Key('J');
-  EXPECT_TRUE(Shows(u"Gespeichert."));
+  EXPECT_TRUE(Shows(u"Gespeichert, nicht als lösbar geprüft."));
   EXPECT_EQ(dir_.Read("lvl/MEIN.mvq"), NewBytes());
   EXPECT_FALSE(std::filesystem::exists(dir_.OsPath("lvl/Mein.mvq")));
   EXPECT_TRUE(Listed(u"MEIN"));
@@ -253,7 +253,7 @@ TEST_F(EditorFilesTest, BestTimesStayWithTheLayoutTheyWereMadeOn) {
   Frame();
   ASSERT_EQ(Ed::Session.Model.Now().name, u"Quer");
   CtrlKey('S');
-  EXPECT_TRUE(Shows(u"Gespeichert."));
+  EXPECT_TRUE(Shows(u"Gespeichert, nicht als lösbar geprüft."));
   EXPECT_EQ(dir_.Read("lvl/Quer.mvq"), odd);
   EXPECT_NE(dir_.Read("lvl/best.dat").find("Quer > 7\r\n"), std::string::npos) << dir_.Read("lvl/best.dat");
   Key(kEsc);

@@ -70,7 +70,9 @@ TEST_F(EditorTest, MouseAndKeysBuildTheFixtureByteForByte) {
   EXPECT_TRUE(Shows(u"Übung 1_"));
   Key(kEnter);
   EXPECT_FALSE(Ed::Session.Typing());
-  EXPECT_TRUE(Shows(u"Gespeichert."));
+  // No solver asked, and no mass of group 1: saved, and it says so.
+  EXPECT_TRUE(Shows(u"Gespeichert, nicht als lösbar geprüft."));
+  EXPECT_TRUE(Shows(u"Keine Masse hat Gruppe 1, zu Beginn zieht also nichts."));
   const std::string saved = SavedLevel("\xC3\x9C" "bung 1");
   EXPECT_EQ(saved, FixtureBytes());
   EXPECT_FALSE(Ed::Session.Model.Dirty());
