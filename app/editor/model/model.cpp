@@ -319,8 +319,10 @@ void EdModel::BeginMove() {
 
 void EdModel::Move(std::size_t record, int x, int y) {
   if (!moving_ || record >= now_.records.size()) return;
-  now_.records[record].x = x;
-  now_.records[record].y = y;
+  Record& r = now_.records[record];
+  if (r.x == x && r.y == y) return;
+  r.x = x;
+  r.y = y;
   // The polygons keep their corners: only the picture changes.
   ++revision_;
 }
@@ -329,11 +331,11 @@ void EdModel::EndMove() {
   if (!moving_) return;
   moving_ = false;
   if (before_move_ == now_) return;
+  // The step keeps the state before the drag; the level stays as moved.
   const EdState moved = now_;
   now_ = before_move_;
   Step();
   now_ = moved;
-  Changed();
 }
 
 bool EdModel::Undo() {
