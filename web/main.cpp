@@ -109,7 +109,7 @@ EM_JS(void, zk_web_expose_game, (), {
   window.addEventListener('beforeunload', function(e) {
     if (typeof _zk_web_unsaved === 'function' && _zk_web_unsaved()) {
       e.preventDefault();
-      e.returnValue = '';
+      e.returnValue = true;
     }
   });
 });
