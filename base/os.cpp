@@ -101,6 +101,12 @@ PathKind PathKindOs(const std::string& os_path) {
   return type == FILE_TYPE_DISK ? PathKind::kFile : PathKind::kOther;
 }
 
+bool RenameOs(const std::string& from, const std::string& to) {
+  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  errno = ErrnoFromWindows(GetLastError());
+  return false;
+}
+
 bool MakeFolderOs(const std::string& os_path) {
   if (CreateDirectoryW(WideFromUtf8(os_path).c_str(), nullptr)) return true;
   const DWORD error = GetLastError();
@@ -237,6 +243,8 @@ PathKind PathKindOs(const std::string& os_path) {
   if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
   return PathKind::kOther;
 }
+
+bool RenameOs(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 bool MakeFolderOs(const std::string& os_path) { return mkdir(os_path.c_str(), 0700) == 0 || errno == EEXIST; }
 

@@ -28,6 +28,10 @@ int FileTypeOs(const std::string& os_path);
 // or nowhere.
 enum class PathKind { kNothing, kFile, kFolder, kOther };
 PathKind PathKindOs(const std::string& os_path);
+// Gives the file at from the name to, replacing a file there (on Windows
+// too; a change of case alone renames it there as well); false with errno
+// set when it cannot.
+bool RenameOs(const std::string& from, const std::string& to);
 // Makes one folder (mode 0700 where modes exist); true when it was made or
 // already is a folder.
 bool MakeFolderOs(const std::string& os_path);

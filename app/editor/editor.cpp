@@ -102,6 +102,13 @@ int Ed::Do() {
   }
   // Also in the frame that leaves: the next screen draws from the next frame on.
   EdView::Draw();
+  if (State == kLevelList) {
+    // Left for the list: the session ends, and nothing of it is a draft
+    // any more. The grid is the player's way of working and stays.
+    const bool grid = Session.Grid;
+    Session = EdSession{};
+    Session.Grid = grid;
+  }
   return 0;
 }
 
@@ -251,10 +258,7 @@ void Ed::Try() {
 }
 
 void Ed::Leave() {
-  // The session ends here: nothing of it is a draft any more.
-  const bool grid = Session.Grid;
-  Session = EdSession{};
-  Session.Grid = grid;
+  Session.Model.EndMove();
   State = kLevelList;
   Sd::P(kFxBack);
 }

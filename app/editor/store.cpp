@@ -13,10 +13,6 @@
 #include "base/paths.h"
 #include "base/stream.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace zk {
 namespace {
 
@@ -119,13 +115,7 @@ Str EdStore::Save(const std::string& path, std::string_view bytes) {
 }
 
 Str EdStore::Rename(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-  const bool renamed = MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-  if (!renamed) errno = ErrnoFromWindows(GetLastError());
-#else
-  const bool renamed = std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-  if (renamed) return u"";
+  if (RenameOs(from, to)) return u"";
   std::fprintf(stderr, "Zugkraft: cannot rename %s to %s (%s)\n", from.c_str(), to.c_str(), std::strerror(errno));
   return u"Das Level ließ sich nicht umbenennen.";
 }

@@ -118,6 +118,17 @@ TEST_F(EditorCloseTest, NothingIsKeptOfWhatThePlayerLetGo) {
   EXPECT_EQ(RunLoop([](int, bool) {}), 0);
   A::End();
   EXPECT_FALSE(fs::exists(dir_.OsPath("draft.dat")));
+
+  // Changes dropped with Escape and J, then the game closed from the list.
+  Key('Z');
+  Click(300, 500);
+  Key(kEsc);
+  Key('J');
+  ASSERT_EQ(State, kLevelList);
+  headless_.RequestClose();
+  EXPECT_EQ(RunLoop([](int, bool) {}), 0);
+  A::End();
+  EXPECT_FALSE(fs::exists(dir_.OsPath("draft.dat")));
 }
 
 // Trying the level in the game screen: the close comes back to the editor
