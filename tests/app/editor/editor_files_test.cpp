@@ -122,15 +122,7 @@ TEST_F(EditorFilesTest, OwnLevelsSaveInPlaceAndLoseTheirBestTimeWhenChanged) {
 
 TEST_F(EditorFilesTest, AnotherOwnLevelOfTheNameIsReplacedOnlyWhenThePlayerSaysSo) {
   OpenList();
-  Frame({'N'});
-  Frame();
-  Key('Z');
-  Click(600, 300);
-  Key('B');
-  Click(700, 300);
-  CtrlKey('S');
-  Type(u"Mein");
-  Key(kEnter);
+  SaveNewAs(u"Mein");
   EXPECT_TRUE(Shows(u"Ein eigenes Level heißt schon so. Ersetzen? (J/N)"));
   Key('N');
   EXPECT_EQ(dir_.Read("lvl/Mein.mvq"), LevelBytes().Start(100, 300).Mass(300, 300, 0, 0).Goal(100, 300).str());
