@@ -5,13 +5,14 @@
 // knows when to build its picture again. Corners join polygons by the game's
 // own rule (level_file::PolygonNumbering); a file whose polygon starts do
 // not each begin one polygon is first put into that form, which builds the
-// same level. Depends on world/level_file.h.
+// same level (form.h). Depends on world/level_file.h.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <vector>
 
+#include "app/editor/model/form.h"
 #include "app/editor/model/hit.h"
 #include "base/str.h"
 #include "world/level_file.h"
@@ -110,16 +111,5 @@ class EdModel {
   std::vector<std::vector<std::size_t>> polygons_;
   std::uint64_t revision_ = 0;
 };
-
-// The records in the form the editor keeps: every polygon start followed by
-// at least one corner, no corner before the first start. Records already in
-// that form come back unchanged; others are rebuilt (masses, goals, starts
-// and skipped opcodes in their order, then each polygon with its corners),
-// which gives the same level.
-std::vector<level_file::Record> EditorForm(const std::vector<level_file::Record>& records);
-
-// Two levels build the same level (their editor's forms are equal), however
-// their files order the records.
-bool SameLevel(const std::vector<level_file::Record>& a, const std::vector<level_file::Record>& b);
 
 }  // namespace zk
