@@ -40,6 +40,8 @@ namespace zk {
 
 const std::array<A::FrameFn, 6> A::kDefaultScreens = {Bg::Do, Mn::Do, Le::Do, Se::Do, Ga::Do, Ed::Do};
 std::array<A::FrameFn, 6> A::Screens = A::kDefaultScreens;
+A::KeepOpenFn A::KeepOpen = Ed::KeepOpen;
+A::EndFn A::AtEnd = Ed::KeepDraft;
 
 void ResetGlobals() {
   State = 0;
@@ -68,6 +70,8 @@ void ResetProgramState() {
   Bg::Reset();
   InstalledData = false;
   A::Screens = A::kDefaultScreens;
+  A::KeepOpen = Ed::KeepOpen;
+  A::AtEnd = Ed::KeepDraft;
   SaveStepHook = nullptr;
   ResetWorldState();
   ResetTextState();
@@ -126,13 +130,24 @@ void A::Start() {
 }
 
 int A::Main() {
+  struct Ending {
+    ~Ending() { A::End(); }
+  } ending;
   Start();
   return Loop();
 }
 
 int A::Loop() {
-  while (!CloseRequested()) Frame();
-  return 0;
+  for (;;) {
+    // The player's close may wait for a screen's question; the system's not.
+    const int close = CloseRequested();
+    if (close == kCloseForced || (close == kCloseAsked && !(KeepOpen && KeepOpen()))) return 0;
+    Frame();
+  }
+}
+
+void A::End() {
+  if (AtEnd) AtEnd();
 }
 
 void A::Frame() {

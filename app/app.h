@@ -22,8 +22,13 @@ class A {
   // Start-up alone: window, timer, loaders and font, in their order; the
   // pictures the loaders read decode on another thread while the window opens.
   static void Start();
-  // The main loop alone; returns when the window asks to close.
+  // The main loop alone; returns when the window asks to close and no
+  // screen keeps it open (KeepOpen), or at once when the system forces
+  // the close.
   static int Loop();
+  // On the program's way out, however it ends (the loop, "beenden", an
+  // error): the screens keep what must not be lost (End). Main calls it.
+  static void End();
   // One frame: Ticks cap, key sampling, blend, deferred switch, the screens,
   // the timer wait and the buffer swap.
   static void Frame();
@@ -36,6 +41,14 @@ class A {
   using FrameFn = int (*)();
   static std::array<FrameFn, 6> Screens;
   static const std::array<FrameFn, 6> kDefaultScreens;
+  // Asked for each close the player asks for: true keeps the program
+  // running this once (the screen asks the player itself). The editor's,
+  // while it has unsaved changes.
+  using KeepOpenFn = bool (*)();
+  static KeepOpenFn KeepOpen;
+  // What End runs: the editor keeps its unsaved changes as a draft.
+  using EndFn = void (*)();
+  static EndFn AtEnd;
 };
 
 // The window mode the player chose last, kept for the next start in a file

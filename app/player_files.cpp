@@ -98,6 +98,8 @@ PlayerFile DisplayFile() { return Locate("fullscreen.dat", kConfigHome, ".config
 
 PlayerFile GhostFile() { return Locate("ghost.dat", kConfigHome, ".config"); }
 
+PlayerFile DraftFile() { return Locate("draft.dat", kDataHome, ".local/share"); }
+
 std::string RunsFolder() {
   if (PortableDataFolder()) return "runs";
   const std::string folder = PlayerFolder(kDataHome, ".local/share");
@@ -157,6 +159,9 @@ std::vector<LevelFile> LevelFiles() {
   std::vector<std::pair<std::string, LevelFile>> named;
   for (const std::string& entry : ListDirOs(u"lvl/")) named.push_back({entry, {"lvl/" + entry, false}});
   if (const std::string own = PlayerLevelFolder(); !own.empty()) {
+    // Another copy of the game may have saved a level there since (a
+    // browser tab): the list and the editor's names see it.
+    RefreshStoredFile(own);
     for (const std::string& entry : ListDirOsPath(own)) named.push_back({entry, {Join(own, entry), true}});
   }
   std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -50,6 +50,7 @@ PlayerFile SettingsFile();   // settings.dat, or $XDG_CONFIG_HOME/zugkraft/setti
 PlayerFile BestTimesFile();  // lvl/best.dat, or $XDG_DATA_HOME/zugkraft/lvl/best.dat
 PlayerFile DisplayFile();    // fullscreen.dat, or $XDG_CONFIG_HOME/zugkraft/fullscreen.dat
 PlayerFile GhostFile();      // ghost.dat, or $XDG_CONFIG_HOME/zugkraft/ghost.dat
+PlayerFile DraftFile();      // draft.dat, or $XDG_DATA_HOME/zugkraft/draft.dat: the editor's unsaved level
 
 // The folder of the runs that made the best times: runs/ beside settings.dat
 // in a portable data folder, else $XDG_DATA_HOME/zugkraft/runs; "" without
@@ -81,7 +82,8 @@ struct LevelFile {
   bool own;          // from the player's level folder
 };
 // Every entry of lvl/ and of PlayerLevelFolder(), in byte order of their
-// names (an entry of both folders: the shipped one first).
+// names (an entry of both folders: the shipped one first); the player's
+// folder as the browser's storage holds it now.
 std::vector<LevelFile> LevelFiles();
 
 // Saves bytes atomically (SaveFile, a new file 0644) to a file of the

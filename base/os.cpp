@@ -119,6 +119,31 @@ int FileTypeOs(const std::string& os_path) {
   return 1;
 }
 
+PathKind PathKindOs(const std::string& os_path) {
+  const std::wstring wide = WideFromUtf8(os_path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::kNothing : PathKind::kOther;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return PathKind::kOther;
+  // A device name (NUL, COM1 ...) answers with a file's attributes: only an
+  // open handle tells a file on a disk.
+  const HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return PathKind::kOther;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type == FILE_TYPE_DISK ? PathKind::kFile : PathKind::kOther;
+}
+
+bool RenameOs(const std::string& from, const std::string& to) {
+  if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  errno = ErrnoFromWindows(GetLastError());
+  return false;
+}
+
 bool MakeFolderOs(const std::string& os_path) {
   if (CreateDirectoryW(WideFromUtf8(os_path).c_str(), nullptr)) return true;
   const DWORD error = GetLastError();
@@ -266,6 +291,18 @@ int FileTypeOs(const std::string& os_path) {
   if (S_ISDIR(st.st_mode)) return 2;
   return 0;
 }
+
+PathKind PathKindOs(const std::string& os_path) {
+  struct stat st;
+  if (::stat(os_path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::kNothing : PathKind::kOther;
+  }
+  if (S_ISREG(st.st_mode)) return PathKind::kFile;
+  if (S_ISDIR(st.st_mode)) return PathKind::kFolder;
+  return PathKind::kOther;
+}
+
+bool RenameOs(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 bool MakeFolderOs(const std::string& os_path) { return mkdir(os_path.c_str(), 0700) == 0 || errno == EEXIST; }
 

@@ -27,6 +27,16 @@ std::FILE* FopenOs(const std::string& os_path, const char* mode);
 std::FILE* OpenReadFileOs(const std::string& os_path);
 // 1 regular file, 2 directory, 0 nothing there or cannot be examined.
 int FileTypeOs(const std::string& os_path);
+// What is at a path, links followed: nothing, a plain file, a folder, or
+// something else (a device, a pipe, a socket; also what cannot be examined),
+// which a save must not take for a file: the bytes would go to the device
+// or nowhere.
+enum class PathKind { kNothing, kFile, kFolder, kOther };
+PathKind PathKindOs(const std::string& os_path);
+// Gives the file at from the name to, replacing a file there (on Windows
+// too; a change of case alone renames it there as well); false with errno
+// set when it cannot.
+bool RenameOs(const std::string& from, const std::string& to);
 // Makes one folder (mode 0700 where modes exist); true when it was made or
 // already is a folder.
 bool MakeFolderOs(const std::string& os_path);

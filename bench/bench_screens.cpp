@@ -1,7 +1,7 @@
 // Benchmarks of the game's own CPU work per frame, without a graphics driver:
 // one frame of each screen drawn on the headless backend (the background,
 // the screen's texts, buttons and objects turned into draw calls), the level
-// editor's frame while the solver searches, the font drawing a menu's worth
+// editor's frame while the solver searches and on a large level, the font drawing a menu's worth
 // of text, and loading each shipped picture.
 //
 // The game runs from a scratch copy of the shipped data folder with one of
@@ -25,6 +25,7 @@
 #include "app/settings.h"
 #include "platform/headless/headless_backend.h"
 #include "text/font.h"
+#include "world/level.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void BM_EditorFrame(benchmark::State& state) {
   const bool solving = state.range(0) == 1;
   double longest = 0;
   for (auto _ : state) {
-    if (solving && !zk::EdSolveCheck::Running()) zk::EdSolveCheck::Toggle(zk::Ed::Model.Records());
+    if (solving && !zk::EdSolveCheck::Running()) zk::EdSolveCheck::Toggle(zk::Ed::Session.Model.Records());
     const auto start = std::chrono::steady_clock::now();
     game.backend().ClearCalls();
     game.backend().MoveMouse(400, 340);
@@ -135,6 +136,52 @@ void BM_EditorFrame(benchmark::State& state) {
   zk::State = zk::kMainMenu;
 }
 BENCHMARK(BM_EditorFrame)->Arg(0)->Arg(1)->ArgName("solver")->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A level as large as players make them: 1,000 masses and a polygon of
+// 1,000 corners.
+std::vector<zk::level_file::Record> BigLevel() {
+  using namespace zk::level_file;
+  std::vector<Record> records = {{kStart, 400, 340}, {kGoal, 700, 500}, {kPolygon}};
+  for (int i = 0; i < 1000; ++i) records.push_back({kCorner, 100 + (i % 50) * 12, 100 + (i / 50) * 20});
+  for (int i = 0; i < 1000; ++i) records.push_back({kMass, 20 + (i % 40) * 19, 90 + (i / 40) * 20, i % 2, 0});
+  return records;
+}
+
+// One frame of the editor on that level with the mouse moving over the
+// field and nothing changed: the level's picture is built once, not in
+// every frame.
+void BM_EditorFrameBigLevel(benchmark::State& state) {
+  Game& game = TheGame();
+  if (!game.ok()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  zk::Ed::New();
+  zk::Ed::Session.Model.Load(BigLevel(), u"Groß");
+  zk::State = zk::kEditor;
+  int x = 0;
+  for (auto _ : state) {
+    game.backend().ClearCalls();
+    game.backend().MoveMouse(100 + (x++ % 600), 340);
+    zk::SetBlend(zk::kBlendAlpha);
+    zk::Ed::Do();
+  }
+  state.counters["builds"] = zk::Ed::Session.Picture.builds;
+  zk::State = zk::kMainMenu;
+}
+BENCHMARK(BM_EditorFrameBigLevel)->Unit(benchmark::kMicrosecond);
+
+// What each of those frames would cost on top when it built the picture
+// again: the level from its records, at the start of an attempt.
+void BM_BuildBigLevel(benchmark::State& state) {
+  const auto records = BigLevel();
+  for (auto _ : state) {
+    auto level = zk::TL::FromRecords(records, u"Groß");
+    level->Re();
+    benchmark::DoNotOptimize(level);
+  }
+}
+BENCHMARK(BM_BuildBigLevel)->Unit(benchmark::kMicrosecond);
 
 // TF.D of the main menu's help text, line by line as the menu draws it.
 // Items are characters.

@@ -71,7 +71,7 @@ constexpr int kKeySources = 32;
 void KeyEvent(int code, bool down, bool repeat, int source = kKeyboardSource);
 void ReleaseKeysOf(int source);  // every key the source holds goes up (a pad pulled out)
 void FocusChangedEvent();        // clears every key of every source and the mouse's buttons
-void CloseEvent();
+void CloseEvent(bool forced = false);  // a close request: kCloseAsked, or kCloseForced
 // The mouse: its position in drawing-area pixels (backends map the window's
 // point through the letterbox with MapToArea), a button 1-3 going down or up
 // (others are ignored), wheel steps (away from the player positive), and

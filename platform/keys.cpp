@@ -3,6 +3,7 @@
 // and which backend is current. Backends feed it from their window events;
 // every query first lets the backend handle pending events.
 #include <array>
+#include <csignal>
 #include <cstdint>
 
 #include "platform/backend.h"
@@ -15,7 +16,7 @@ struct KeyTable {
   // One bit per source (bit 0 the keyboard, bits 1-31 the pads) that holds
   // the key; it is down while any bit is set.
   std::array<std::uint32_t, 256> held{};
-  bool close_pending = false;
+  int close_pending = 0;  // kCloseAsked, kCloseForced or 0
   // What the game takes as its own keys (SetGameKeys).
   std::array<int, 3> game_keys{};
   bool capturing = false;
@@ -25,6 +26,23 @@ struct KeyTable {
 
 KeyTable g_keys;
 Backend* g_backend = nullptr;
+
+// The signals that end a program, and whether one came (set in the
+// handler, read by CloseRequested).
+constexpr int kEndSignals[] = {
+    SIGTERM, SIGINT,
+#ifdef SIGHUP
+    SIGHUP,
+#endif
+};
+volatile std::sig_atomic_t g_end_signal = 0;
+bool g_catching = false;
+
+extern "C" void OnEndSignal(int signal) {
+  g_end_signal = 1;
+  // A second one ends the program as it always would.
+  std::signal(signal, SIG_DFL);
+}
 
 // Code 0 is no key in the Windows numbering: a key the backend has no code
 // for arrives as 0 and must not reach a binding of 0 (a short settings file
@@ -78,6 +96,11 @@ void ResetMouse();           // mouse.cpp
 void ReleaseMouseButtons();  // mouse.cpp
 
 void ResetPlatformState() {
+  if (g_catching) {
+    for (int signal : kEndSignals) std::signal(signal, SIG_DFL);
+    g_catching = false;
+  }
+  g_end_signal = 0;
   EndPreload();
   ResetDrawState();
   g_keys = KeyTable{};
@@ -111,7 +134,15 @@ void FocusChangedEvent() {
   ReleaseMouseButtons();
 }
 
-void CloseEvent() { g_keys.close_pending = true; }
+void CloseEvent(bool forced) {
+  const int close = forced ? kCloseForced : kCloseAsked;
+  if (close > g_keys.close_pending) g_keys.close_pending = close;
+}
+
+void CatchEndSignals() {
+  for (int signal : kEndSignals) std::signal(signal, OnEndSignal);
+  g_catching = true;
+}
 
 int KeyHitCount(int code) {
   Pump();
@@ -134,9 +165,13 @@ void ClearKeys() {
 
 int CloseRequested() {
   Pump();
-  if (!g_keys.close_pending) return 0;
-  g_keys.close_pending = false;
-  return 1;
+  if (g_end_signal) {
+    g_end_signal = 0;
+    CloseEvent(true);
+  }
+  const int close = g_keys.close_pending;
+  g_keys.close_pending = 0;
+  return close;
 }
 
 void SetGameKeys(int red, int blue, int bonus, int capturing) {

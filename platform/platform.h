@@ -167,7 +167,15 @@ constexpr int kPadRightStickLeft = 218;
 int KeyHitCount(int code);   // presses since the last query of this key; clears them
 int KeyIsDown(int code);     // 1 while held
 void ClearKeys();
-int CloseRequested();        // 1 once after the window was asked to close
+// A close request, each once: 0 none; kCloseAsked the window's close (the
+// window manager's button or keys), which the game may answer with a
+// question first; kCloseForced when the system ends the program (SIGTERM,
+// SIGHUP, SIGINT once CatchEndSignals is in force), which nothing may hold up.
+constexpr int kCloseAsked = 1, kCloseForced = 2;
+int CloseRequested();
+// From now on the signals that end a program arrive as kCloseForced (each
+// once: a second one ends the program at once, as it would have before).
+void CatchEndSignals();
 
 // The keys the game takes as its own: the three bound codes, and whether it
 // is waiting for any key to bind (capturing, not 0). The window's shortcuts

@@ -28,6 +28,13 @@ EMSCRIPTEN_KEEPALIVE int zk_web_screen() { return zk::State; }
 EMSCRIPTEN_KEEPALIVE int zk_web_phase() { return zk::Phase; }
 EMSCRIPTEN_KEEPALIVE int zk_web_run_time() { return zk::Ga::RunTime; }
 EMSCRIPTEN_KEEPALIVE int zk_web_level() { return zk::Le::LvlSel; }
+// The editor's question (EdAsk: 0 none, 1 discard, 2 replace, 3 close).
+EMSCRIPTEN_KEEPALIVE int zk_web_editor_asking() { return static_cast<int>(zk::Ed::Session.Asking); }
+// The editor holds changes not saved: the page asks before it is left.
+EMSCRIPTEN_KEEPALIVE int zk_web_unsaved() { return zk::Ed::Session.Model.Dirty() ? 1 : 0; }
+// The largest level file the game takes (EdShare::kMaxBytes): the page
+// reads no more of a link or a file.
+EMSCRIPTEN_KEEPALIVE int zk_web_max_level_bytes() { return static_cast<int>(zk::EdShare::kMaxBytes); }
 
 // "Level speichern": the level on show into /tmp/zk-out.mvq and its name
 // into /tmp/zk-out.name; 0 when there is none.
@@ -45,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE const char* zk_web_level_name() {
   static std::string name;
   name.clear();
   if (zk::State == zk::kEditor) {
-    name = zk::ToUtf8(zk::Ed::Model.Now().name);
+    name = zk::ToUtf8(zk::Ed::Session.Model.Now().name);
   } else if (zk::Le::LvlSel >= 0 && static_cast<std::size_t>(zk::Le::LvlSel) < zk::Le::Levels.size()) {
     name = zk::ToUtf8(zk::Le::Levels[static_cast<std::size_t>(zk::Le::LvlSel)]->n);
   }
@@ -89,13 +96,22 @@ void WebTold(zk::EdShare::Outcome outcome, const zk::Str& name) {
 // navigation began), the screen (0 menu, 1 settings, 2 level list, 3 game,
 // 4 editor; negative while switching), the attempt's phase (0 waiting,
 // 1 running, 2 failed, 3 completed), its time in ticks, the level's index in
-// the list, and the name of the level on show (the list's or the editor's).
+// the list, the name of the level on show (the list's or the editor's), and
+// the editor's question. Leaving the page (closing the tab, reloading)
+// while the editor holds unsaved changes asks first, as closing the game's
+// window does.
 EM_JS(void, zk_web_expose_game, (), {
   Module.zkGame = function() {
     return {frames: _zk_web_frames(), firstFrameMs: _zk_web_first_frame_ms(), screen: _zk_web_screen(),
             phase: _zk_web_phase(), runTime: _zk_web_run_time(), level: _zk_web_level(),
-            name: UTF8ToString(_zk_web_level_name())};
+            name: UTF8ToString(_zk_web_level_name()), asking: _zk_web_editor_asking()};
   };
+  window.addEventListener('beforeunload', function(e) {
+    if (typeof _zk_web_unsaved === 'function' && _zk_web_unsaved()) {
+      e.preventDefault();
+      e.returnValue = true;
+    }
+  });
 });
 
 // The page says that the game has ended and waits for the player to start

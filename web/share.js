@@ -4,28 +4,17 @@
 // in the list), and "Level-Link" puts it into the page's address after
 // #level= (the bytes compressed with deflate and base64url-encoded, and
 // &name= its name), which opens it in the level list of whoever loads that
-// address. Everything that comes in is checked whole here (size, base64url,
-// deflate with a bound on the output, every record of the level) before the
-// game sees it; the game checks it again. A bad link or file shows a message
-// on the page (Module.zkNotice) and reaches the game not at all.
+// address. What comes in is checked here for what only the page sees (the
+// link's length, base64url, deflate with a bound on the output, the file's
+// size, the largest level the game takes as it tells) and by the game for
+// being a level, which alone knows the level file's layout: a bad link or
+// file shows a message on the page (Module.zkNotice), and nothing of it is
+// kept.
 (function() {
-  var kMaxBytes = 65536;        // the largest level taken (EdShare::kMaxBytes)
   var kMaxLink = 120000;        // characters of a link's level part
+  var source = 'link';          // where the level handed over last came from
   function notice(text, bad) {
     if (Module.zkNotice) Module.zkNotice(text, bad); else (bad ? console.warn : console.log)(text);
-  }
-
-  // Every byte after the magic belongs to a whole record: opcodes 1, 3 and
-  // 4 take 5 bytes, 2 takes 7, all others 1 (the level file's layout).
-  function isLevel(bytes) {
-    if (bytes.length < 4 || bytes[0] !== 77 || bytes[1] !== 86 || bytes[2] !== 81 || bytes[3] !== 50) return false;
-    for (var at = 4; at < bytes.length;) {
-      var op = bytes[at];
-      var size = op === 2 ? 7 : (op === 1 || op === 3 || op === 4) ? 5 : 1;
-      if (at + size > bytes.length) return false;
-      at += size;
-    }
-    return true;
   }
 
   function fromBase64url(text) {
@@ -63,22 +52,27 @@
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
-  // Waits until the game runs (its files are read in), then hands it the level.
-  function whenRunning(then) {
-    if (typeof Module.zkGame === 'function' && Module.zkGame().frames > 0) then();
-    else setTimeout(function() { whenRunning(then); }, 100);
+  // Resolves once the game runs (its files are read in).
+  function running() {
+    return new Promise(function(resolve) {
+      (function wait() {
+        if (typeof Module.zkGame === 'function' && Module.zkGame().frames > 0) resolve();
+        else setTimeout(wait, 100);
+      })();
+    });
   }
   // The game takes it in its next frame and says what came of it.
-  function handOver(name, bytes) {
-    whenRunning(function() {
-      FS.writeFile('/tmp/zk-in.name', name);
-      FS.writeFile('/tmp/zk-in.mvq', bytes);
-    });
+  function handOver(name, bytes, from) {
+    source = from;
+    FS.writeFile('/tmp/zk-in.name', name);
+    FS.writeFile('/tmp/zk-in.mvq', bytes);
   }
   Module.zkReceived = function(outcome, name) {
     if (outcome === 0) notice('Level \u201e' + name + '\u201c geladen: es steht in der Levelliste.', false);
     else if (outcome === 3) notice('Das Level lie\u00df sich nicht speichern.', true);
-    else notice('Das ist kein Level.', true);
+    else if (outcome === 2) notice('Das Level ist zu gro\u00df: ein Level hat h\u00f6chstens 64 KiB.', true);
+    else if (source === 'file') notice('Die Datei ist kein Level.', true);
+    else notice('Der Level-Link ist besch\u00e4digt: es steckt kein Level darin.', true);
   };
 
   // "#level=DATA&name=NAME"; anything wrong says so and hands nothing over.
@@ -89,11 +83,11 @@
       if (eq > 0) fields[pair.slice(0, eq)] = pair.slice(eq + 1);
     });
     if (!('level' in fields)) return;
+    await running();
     var bytes;
     try {
       if (fields.level.length > kMaxLink) throw new RangeError('too long');
-      bytes = await inflate(fromBase64url(fields.level), kMaxBytes);
-      if (!isLevel(bytes)) throw new Error('no level');
+      bytes = await inflate(fromBase64url(fields.level), _zk_web_max_level_bytes());
     } catch (e) {
       notice(e instanceof RangeError ? 'Der Level-Link ist zu lang: ein Level hat h\u00f6chstens 64 KiB.'
                                      : 'Der Level-Link ist besch\u00e4digt: es steckt kein Level darin.', true);
@@ -101,14 +95,14 @@
     }
     var name = '';
     try { name = decodeURIComponent(fields.name || ''); } catch (e) { name = ''; }
-    handOver(name, bytes);
+    handOver(name, bytes, 'link');
   };
 
   Module.zkLoadFile = async function(file) {
-    if (file.size > kMaxBytes) { notice('Die Datei ist zu gro\u00df f\u00fcr ein Level.', true); return; }
+    await running();
+    if (file.size > _zk_web_max_level_bytes()) { notice('Die Datei ist zu gro\u00df f\u00fcr ein Level.', true); return; }
     var bytes = new Uint8Array(await file.arrayBuffer());
-    if (!isLevel(bytes)) { notice('Die Datei ist kein Level.', true); return; }
-    handOver(file.name.replace(/\.[^.]*$/, ''), bytes);
+    handOver(file.name.replace(/\.[^.]*$/, ''), bytes, 'file');
   };
 
   // The level on show, or null.

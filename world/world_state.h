@@ -1,8 +1,11 @@
 // The world's shared names: the phases of an attempt, the sound effects by
 // number, the ball's radius and the touch test; and the reset of the world's
 // program-wide state (the object kinds' pictures). The step's own state is
-// a value (world/attempt.h). Depends on nothing.
+// a value (world/attempt.h), and the field a level's objects lie in.
+// Depends on the platform's drawing-area size.
 #pragma once
+
+#include "platform/platform.h"
 
 namespace zk {
 
@@ -34,6 +37,11 @@ constexpr int kMaxFrameTicks = 10;
 // The world's program-wide state back to its start: the pictures of ball,
 // mass, corner, wall and goal none (world_state.cpp).
 void ResetWorldState();
+
+// The field a level's start, masses, goals and corners lie in: the drawing
+// area below the header band, edges included, pixels. The editor places
+// nothing outside it and saves no level that has something outside.
+constexpr int kFieldLeft = 0, kFieldTop = kHeaderH, kFieldRight = kFieldW, kFieldBottom = kFieldH;
 
 // The ball's radius in every touch test, and each object's margin on top
 // of it: the ball touches a corner or wall within 8 pixels of it, a mass

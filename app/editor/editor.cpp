@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/editor/checks.h"
+#include "app/app.h"
+#include "app/editor/model/checks.h"
+#include "app/editor/model/names.h"
 #include "app/editor/share.h"
 #include "app/editor/solve_check.h"
 #include "app/editor/store.h"
@@ -17,6 +19,7 @@
 #include "app/globals.h"
 #include "app/level_list.h"
 #include "app/sound.h"
+#include "base/paths.h"
 #include "text/draw_helpers.h"
 #include "text/font.h"
 
@@ -33,30 +36,25 @@ int NameWidth(const Str& name) {
   return Font->GW(name + u"_");
 }
 
-// A name for the copy of a level of the game that neither a level of the
-// game nor one of the player's has yet.
+// A name for the copy of a level of the game that no level of the game or
+// of the player's has yet, in any case.
 Str CopyName(const Str& name) {
-  const Str base = TypeIntoName(u"", name, nullptr, 0);
-  for (int n = 1;; ++n) {
-    const Str suffix = n == 1 ? Str(u" Kopie") : u" Kopie " + IntToStr(n);
-    const Str copy = base.substr(0, kMaxNameLength - std::min(kMaxNameLength, suffix.size())) + suffix;
-    if (!EdStore::ShippedName(copy) && EdStore::OwnFile(copy).empty()) return copy;
-  }
+  const EdFolders folders;
+  return FreeName(TypeIntoName(u"", name, nullptr, 0), u" Kopie", [&folders](const Str& n) { return folders.Free(n); });
 }
 
 }  // namespace
 
 void Ed::Open(std::vector<Record> records, const Str& name, const std::string& path, bool named) {
-  EdTools::Reset();
-  EdSolveCheck::Forget();
-  Model.Load(std::move(records), name);
-  Path = path;
-  Named = named;
-  Tool = kToolStart;
-  Asking = kAskNone;
-  Naming = SaveNamed = false;
-  Entry.clear();
-  MessageFrames = 0;
+  // A new session: the old one's search ends with it. The grid is the
+  // player's way of working and stays; the group starts at 1 again, so that
+  // no group of the last level comes along unseen.
+  const bool grid = Session.Grid;
+  Session = EdSession{};
+  Session.Grid = grid;
+  Session.Model.Load(std::move(records), name);
+  Session.Path = path;
+  Session.Naming = named ? EdNaming::kChosen : EdNaming::kProposed;
   // From the level list: the editor acts from the next frame on.
   State = -kEditor;
 }
@@ -80,9 +78,10 @@ bool Ed::Edit(int i) {
   return true;
 }
 
-void Ed::Say(const Str& message) {
-  Message = message;
-  MessageFrames = kMessageFrames;
+void Ed::Say(const Str& message, const Str& hint) {
+  Session.Message = message;
+  Session.MessageHint = hint;
+  Session.MessageFrames = kMessageFrames;
 }
 
 int Ed::Do() {
@@ -90,10 +89,10 @@ int Ed::Do() {
   EdShare::Deliver();
   if (State != kEditor) return 0;
   EdSolveCheck::Frame();
-  if (MessageFrames > 0) --MessageFrames;
-  if (Asking != kAskNone) {
+  if (Session.MessageFrames > 0) --Session.MessageFrames;
+  if (Session.Asking != EdAsk::kNone) {
     AskKeys();
-  } else if (Naming) {
+  } else if (Session.Typing()) {
     NameKeys();
   } else {
     EdTools::Input();
@@ -101,24 +100,31 @@ int Ed::Do() {
   }
   // Also in the frame that leaves: the next screen draws from the next frame on.
   EdView::Draw();
+  if (State == kLevelList) {
+    // Left for the list: the session ends, and nothing of it is a draft
+    // any more. The grid is the player's way of working and stays.
+    const bool grid = Session.Grid;
+    Session = EdSession{};
+    Session.Grid = grid;
+  }
   return 0;
 }
 
 void Ed::Keys() {
-  const bool open = Model.Now().open >= 0;
+  EdModel& model = Session.Model;
+  const bool open = model.Now().open >= 0;
   if (FixedKeys::WithCtrl('S')) Save();
-  if (FixedKeys::Plain('L')) EdSolveCheck::Toggle(Model.Records());
-  if (FixedKeys::Plain('W')) EdSolveCheck::Watch(Model.Records());
+  if (FixedKeys::Plain('L')) EdSolveCheck::Toggle(model.Records());
+  if (FixedKeys::Plain('W')) EdSolveCheck::Watch(model.Records());
   // A click on the header band names the level.
   if (FixedKeys::ClickLeft && FixedKeys::MouseY >= 0 && FixedKeys::MouseY < kHeaderH && FixedKeys::MouseX >= 0 &&
       FixedKeys::MouseX < kFieldW) {
-    Naming = true;
-    SaveNamed = false;
-    Entry = Model.Now().name;
+    Session.Naming = Session.Naming == EdNaming::kChosen ? EdNaming::kRetyping : EdNaming::kTyping;
+    Session.Entry = model.Now().name;
   }
   if (HitEnter) {
     if (open) {
-      Model.EndOpen(false);
+      model.EndOpen(false);
     } else {
       Try();
       return;
@@ -126,9 +132,9 @@ void Ed::Keys() {
   }
   if (HitEsc) {
     if (open) {
-      Model.EndOpen(false);
-    } else if (Model.Dirty()) {
-      Asking = kAskDiscard;
+      model.EndOpen(false);
+    } else if (model.Dirty()) {
+      Session.Asking = EdAsk::kDiscard;
     } else {
       Leave();
     }
@@ -136,82 +142,112 @@ void Ed::Keys() {
 }
 
 void Ed::NameKeys() {
-  Entry = TypeIntoName(Entry, FixedKeys::Typed, NameWidth, kNameWidth);
-  for (int i = FixedKeys::Hit(kKeyBackspace); i > 0 && !Entry.empty(); --i) Entry.pop_back();
+  Str& entry = Session.Entry;
+  entry = TypeIntoName(entry, FixedKeys::Typed, NameWidth, kNameWidth);
+  for (int i = FixedKeys::Hit(kKeyBackspace); i > 0 && !entry.empty(); --i) entry.pop_back();
+  const EdNaming naming = Session.Naming;
   if (HitEsc) {
-    Naming = false;
+    Session.Naming = naming == EdNaming::kRetyping ? EdNaming::kChosen : EdNaming::kProposed;
     return;
   }
   if (!HitEnter) return;
-  while (!Entry.empty() && Entry.back() == u' ') Entry.pop_back();
-  Naming = false;
-  Model.SetName(Entry);
-  Named = true;
-  if (SaveNamed) Save();
+  while (!entry.empty() && entry.back() == u' ') entry.pop_back();
+  Session.Naming = EdNaming::kChosen;
+  Session.Model.SetName(entry);
+  if (naming == EdNaming::kTypingToSave) Save();
 }
 
 void Ed::AskKeys() {
   const bool yes = FixedKeys::Plain('J') > 0;
   const bool no = FixedKeys::Plain('N') > 0 || HitEsc;
   if (!yes && !no) return;
-  const int asked = Asking;
-  Asking = kAskNone;
+  const EdAsk asked = Session.Asking;
+  Session.Asking = EdAsk::kNone;
   if (!yes) return;
-  if (asked == kAskDiscard) Leave();
-  if (asked == kAskOverwrite) Write(Model.Now().name);
+  if (asked == EdAsk::kDiscard) Leave();
+  if (asked == EdAsk::kOverwrite) Write(Session.Model.Now().name);
+  if (asked == EdAsk::kClose) {
+    // The changes go, and nothing is kept of them on the way out.
+    Session.Model.MarkSaved();
+    A::Quit(0);
+  }
 }
 
 void Ed::Save() {
-  Model.EndOpen(false);
-  if (const Str why = CheckLevel(Model.Records()); !why.empty()) {
+  EdModel& model = Session.Model;
+  model.EndOpen(false);
+  if (const Str why = CheckLevel(model.Records()); !why.empty()) {
     Say(why);
     return;
   }
-  if (!Named) {
-    Naming = SaveNamed = true;
-    Entry = Model.Now().name;
+  if (Session.Naming == EdNaming::kProposed) {
+    Session.Naming = EdNaming::kTypingToSave;
+    Session.Entry = model.Now().name;
     return;
   }
-  const Str& name = Model.Now().name;
-  if (const Str why = CheckName(name, EdStore::ShippedName); !why.empty()) {
+  const Str& name = model.Now().name;
+  const EdFolders folders;
+  if (const Str why = CheckName(name, [&folders](const Str& n) { return folders.Shipped(n); }); !why.empty()) {
     Say(why);
     return;
   }
-  // Another of the player's levels of that name: only when the player says so.
-  const std::string own = EdStore::OwnFile(name);
-  if (!own.empty() && own != Path) {
-    Asking = kAskOverwrite;
+  // Another of the player's levels of that name, in any case: only when the
+  // player says so.
+  const std::string own = folders.Own(name);
+  if (!own.empty() && own != Session.Path) {
+    Session.Asking = EdAsk::kOverwrite;
     return;
   }
   Write(name);
 }
 
 void Ed::Write(const Str& name) {
-  std::string path = EdStore::OwnFile(name);
-  if (path.empty()) path = EdStore::PathFor(name);
-  const std::string bytes = EncodeLevel(Model.Records());
-  const auto old = EdStore::Read(path);
-  if (const Str why = EdStore::Save(path, bytes); !why.empty()) {
-    Say(why);
-    return;
+  EdModel& model = Session.Model;
+  const EdFolders folders;
+  // The player's level of that name keeps its file; one whose name differs
+  // only in case takes this name, so that no two names in the folder are
+  // the same to Windows.
+  const std::string own = folders.Own(name);
+  const std::string path = !own.empty() && StripAllOs(own) == name ? own : EdStore::PathFor(name);
+  const auto old = own.empty() ? std::nullopt : EdStore::Read(own);
+  // A file that holds this very level stays as it is, whatever the order of
+  // its records: its best time's run names its bytes.
+  const bool same = old && SameLevel(*old, model.Records());
+  if (!own.empty() && own != path) {
+    if (const Str why = EdStore::Rename(own, path); !why.empty()) {
+      Say(why);
+      return;
+    }
   }
-  Model.MarkSaved();
-  Path = path;
+  if (!same) {
+    if (const Str why = EdStore::Save(path, EncodeLevel(model.Records())); !why.empty()) {
+      Say(why);
+      return;
+    }
+  }
+  model.MarkSaved();
+  Session.Path = path;
   EdStore::Relist(name);
-  // A best time belongs to the layout it was made on.
-  if (old && EncodeLevel(*old) != bytes) EdStore::ForgetBest(name);
-  EdSolveCheck::Saved(path, Model.Records(), name);
-  Say(u"Gespeichert.");
+  // A best time belongs to the layout it was made on: the one the file held
+  // before, or best.dat's line of an earlier level of that name.
+  if (!same && EdStore::HasBest(name)) EdStore::ForgetBest(name);
+  EdSolveCheck::Saved(path, model.Records(), name);
+  if (EdSolveCheck::Par(model.Records()) > 0) {
+    Say(u"Gespeichert.");
+  } else {
+    Say(u"Gespeichert, nicht als lösbar geprüft.", EdSolveCheck::Unchecked(model.Records()));
+  }
   Sd::P(kFxAccept);
 }
 
 void Ed::Try() {
-  if (std::none_of(Model.Records().begin(), Model.Records().end(), [](const Record& r) { return r.op == kStart; })) {
+  EdModel& model = Session.Model;
+  if (model.StartRecord() < 0) {
     Say(u"Es fehlt der Start (Werkzeug S).");
     return;
   }
-  Model.EndMove();
-  std::shared_ptr<TL> level = TL::FromRecords(Model.Records(), Model.Now().name);
+  model.EndMove();
+  std::shared_ptr<TL> level = TL::FromRecords(model.Records(), model.Now().name);
   // Escape comes back here in the next frame, not to the same key press.
   Ga::Play(std::move(level), -kEditor);
   Ga::Trial = true;
@@ -220,28 +256,18 @@ void Ed::Try() {
 }
 
 void Ed::Leave() {
-  EdSolveCheck::Forget();
-  Model.EndMove();
+  Session.Model.EndMove();
   State = kLevelList;
   Sd::P(kFxBack);
 }
 
 void Ed::Reset() {
-  Model = EdModel{};
-  Tool = kToolStart;
-  Group = 0;
-  Grid = true;
-  Named = false;
-  Path.clear();
-  Asking = kAskNone;
-  Naming = SaveNamed = false;
-  Entry.clear();
-  Message.clear();
-  MessageFrames = 0;
+  Session = EdSession{};
   DeleteAsked = false;
+  DraftLooked = false;
+  Draft.reset();
   ListMessage.clear();
   ListMessageFrames = 0;
-  EdTools::Reset();
   EdSolveCheck::Reset();
   EdShare::Reset();
 }

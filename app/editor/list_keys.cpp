@@ -1,6 +1,8 @@
 // The level list's keys for the editor and the player's own levels: N opens
 // a new level, E the selected one, Entf deletes the selected level when it is
-// the player's (after "Level löschen? (J/N)").
+// the player's (after "Level löschen? (J/N)"); and the draft of the last
+// session, offered when the list first opens.
+#include "app/editor/draft.h"
 #include "app/editor/editor.h"
 #include "app/editor/store.h"
 #include "app/fixed_keys.h"
@@ -38,6 +40,25 @@ void DeleteSelected() {
 
 int Ed::ListKeys() {
   if (ListMessageFrames > 0) --ListMessageFrames;
+  // Once a start: a draft kept when the game ended with changes unsaved.
+  if (!DraftLooked) {
+    DraftLooked = true;
+    Draft = EdDraft::Find();
+  }
+  if (Draft) {
+    const bool yes = FixedKeys::Plain('J') > 0;
+    if (yes || FixedKeys::Plain('N') || HitEsc) {
+      // Answered: the file has done its work either way.
+      const EdDraftForm draft = std::move(*Draft);
+      Draft.reset();
+      EdDraft::Drop();
+      if (yes) {
+        Restore(draft);
+        Sd::P(kFxAccept);
+      }
+    }
+    return 1;
+  }
   if (DeleteAsked) {
     const bool yes = FixedKeys::Plain('J') > 0;
     if (yes || FixedKeys::Plain('N') || HitEsc) {
@@ -74,6 +95,10 @@ int Ed::ListKeys() {
 }
 
 int Ed::ListPanel() {
+  if (Draft) {
+    Panel(u"Ungespeichertes Level weiterbauen? (J/N)", Draft->name.empty() ? Str(u"Neues Level") : Draft->name);
+    return 1;
+  }
   if (DeleteAsked && Selected()) {
     Panel(u"Level löschen? (J/N)", Le::Levels[static_cast<std::size_t>(Le::LvlSel)]->n);
     return 1;

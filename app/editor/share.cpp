@@ -1,11 +1,13 @@
 // Levels received from outside and the level on show.
 #include "app/editor/share.h"
 
-#include "app/editor/checks.h"
 #include "app/editor/editor.h"
+#include "app/editor/model/checks.h"
+#include "app/editor/model/names.h"
 #include "app/editor/store.h"
 #include "app/globals.h"
 #include "app/level_list.h"
+#include "base/paths.h"
 #include "world/level_file.h"
 
 namespace zk {
@@ -24,24 +26,25 @@ Str FitName(std::string_view name_utf8) {
 EdShare::Outcome EdShare::Receive(std::string_view name_utf8, std::string_view bytes) {
   if (bytes.size() > kMaxBytes) return kTooBig;
   if (!level_file::DecodeLevel(bytes).records) return kNotALevel;
-  const Str base = FitName(name_utf8);
-  // The same level received again keeps its file; another one of a taken
-  // name gets a number.
-  Str name = base;
+  // A name no level has, in any case; the same level received again keeps
+  // its file (and that file's name).
+  const EdFolders folders;
   std::string path;
-  for (int n = 2;; ++n) {
-    if (!EdStore::ShippedName(name)) {
-      path = EdStore::OwnFile(name);
-      const auto own = path.empty() ? std::nullopt : EdStore::Read(path);
-      if (path.empty()) break;
-      if (own && level_file::EncodeLevel(*own) == bytes) break;
-    }
-    const Str suffix = u" " + IntToStr(n);
-    name = base.substr(0, kMaxNameLength - suffix.size()) + suffix;
+  const Str name = FreeName(FitName(name_utf8), u"", [&](const Str& n) {
+    if (folders.Free(n)) return true;
+    if (folders.Shipped(n)) return false;
+    const std::string own = folders.Own(n);
+    const auto records = own.empty() ? std::nullopt : EdStore::Read(own);
+    if (!records || level_file::EncodeLevel(*records) != bytes) return false;
+    path = own;
+    return true;
+  });
+  if (name.empty()) return kNotSaved;
+  if (path.empty()) {
+    path = EdStore::PathFor(name);
+    if (!EdStore::Save(path, bytes).empty()) return kNotSaved;
   }
-  if (path.empty()) path = EdStore::PathFor(name);
-  if (!EdStore::Save(path, bytes).empty()) return kNotSaved;
-  Pending = name;
+  Pending = StripAllOs(path);
   return kTaken;
 }
 
@@ -62,8 +65,8 @@ void EdShare::Deliver() {
 
 bool EdShare::Current(std::string& bytes, Str& name) {
   if (State == kEditor) {
-    bytes = level_file::EncodeLevel(Ed::Model.Records());
-    name = Ed::Model.Now().name;
+    bytes = level_file::EncodeLevel(Ed::Session.Model.Records());
+    name = Ed::Session.Model.Now().name;
     if (name.empty()) name = u"Neues Level";
     return true;
   }

@@ -20,121 +20,150 @@ namespace {
 // the editor's own frame stays well inside its 20 ms.
 constexpr double kSliceSeconds = 0.008;
 
-struct Check {
-  std::unique_ptr<SolveJob> job;
-  std::vector<level_file::Record> records;  // the level searched
-  SolveStatus last;                         // the job's state when it ended, or now
-  std::optional<Solution> found;
-  bool ended = false;
-  std::string saved_path;  // the file the level of records was saved to ("" not yet)
-  std::size_t watched = 0; // the next frame of the solution the game screen plays
-};
-
-Check g_check;
-
 bool Current(const std::vector<level_file::Record>& records) {
-  return g_check.found && (g_check.job || g_check.ended) && records == g_check.records;
+  const EdCheck& c = Ed::Session.Check;
+  return c.found && (c.job || c.ended) && records == c.records;
 }
 
 // The solution as its first run, once it is found and its level saved.
 void SaveRun() {
-  if (!g_check.found || g_check.saved_path.empty()) return;
-  EdFirstRun::Save(g_check.saved_path, level_file::EncodeLevel(g_check.records), *g_check.found);
+  EdCheck& c = Ed::Session.Check;
+  if (!c.found || c.saved_path.empty()) return;
+  EdFirstRun::Save(c.saved_path, level_file::EncodeLevel(c.records), *c.found);
 }
 
 // The game screen's input while it shows the solution: its frames in turn;
 // an attempt started again starts them again.
 void Feed(int& ticks, int& red, int& blue, int& bonus) {
-  if (Phase == kPhaseWaiting) g_check.watched = 0;
+  EdCheck& c = Ed::Session.Check;
+  if (Phase == kPhaseWaiting) c.watched = 0;
   red = blue = bonus = 0;
-  if (!g_check.found || g_check.watched >= g_check.found->frames.size()) return;
-  const ReplayFrame& f = g_check.found->frames[g_check.watched++];
+  if (!c.found || c.watched >= c.found->frames.size()) return;
+  const ReplayFrame& f = c.found->frames[c.watched++];
   ticks = f.ticks;
   red = f.red;
   blue = f.blue;
   bonus = f.bonus;
 }
 
+// A search time in words: "12 s", "unter 1 s".
+Str SearchTime(double seconds) {
+  return seconds < 1 ? Str(u"unter 1 s") : IntToStr(static_cast<int>(seconds + 0.5)) + u" s";
+}
+
+// W without a solution of these records to show: why not, truly.
+Str WatchNothing(const EdCheck& c, const std::vector<level_file::Record>& records) {
+  if (c.job) return u"Der Löser sucht noch (L bricht ab).";
+  if (!c.ended) return u"Noch nicht gesucht: L lässt den Löser suchen.";
+  if (c.records != records) {
+    return c.found ? u"Die Lösung gehört zu einem älteren Stand: L sucht neu."
+                   : u"Für diesen Stand wurde noch nicht gesucht: L sucht.";
+  }
+  if (c.last.phase == SolveStatus::kCancelled) return u"Die Suche wurde abgebrochen: L sucht neu.";
+  return u"Der Löser fand keine Lösung: es gibt nichts zu zeigen.";
+}
+
 }  // namespace
 
 void EdSolveCheck::Toggle(const std::vector<level_file::Record>& records) {
-  if (g_check.job) {
-    g_check.job->Cancel();
-    g_check.last = g_check.job->Status();
-    g_check.job.reset();
-    g_check.ended = true;
+  EdCheck& c = Ed::Session.Check;
+  if (c.job) {
+    c.job->Cancel();
+    c.last = c.job->Status();
+    c.job.reset();
+    c.ended = true;
     return;
   }
-  g_check = Check{};
-  g_check.records = records;
-  g_check.job = std::make_unique<SolveJob>(records, SolveOptions{.seconds = Seconds});
-  g_check.job->Start();
-  g_check.last = g_check.job->Status();
+  c = EdCheck{};
+  c.records = records;
+  c.job = std::make_unique<SolveJob>(records, SolveOptions{.seconds = Seconds});
+  c.job->Start();
+  c.last = c.job->Status();
   Sd::P(kFxSelect);
 }
 
 void EdSolveCheck::Frame() {
-  if (!g_check.job) return;
-  g_check.job->Work(kSliceSeconds);
-  g_check.last = g_check.job->Status();
-  if (g_check.last.phase != SolveStatus::kDone) return;
-  g_check.found = g_check.job->Result();
-  g_check.job.reset();
-  g_check.ended = true;
+  EdCheck& c = Ed::Session.Check;
+  if (!c.job) return;
+  c.job->Work(kSliceSeconds);
+  c.last = c.job->Status();
+  if (c.last.phase != SolveStatus::kDone) return;
+  c.found = c.job->Result();
+  c.job.reset();
+  c.ended = true;
+  if (!c.found) c.doubts = LevelDoubts(c.records);
   // Saved while the search ran: the level as searched is the saved one.
-  if (!Ed::Model.Dirty() && !Ed::Path.empty() && Ed::Model.Records() == g_check.records) {
-    g_check.saved_path = Ed::Path;
+  if (!Ed::Session.Model.Dirty() && !Ed::Session.Path.empty() && Ed::Session.Model.Records() == c.records) {
+    c.saved_path = Ed::Session.Path;
   }
   SaveRun();
 }
 
-bool EdSolveCheck::Running() { return g_check.job != nullptr; }
+bool EdSolveCheck::Running() { return Ed::Session.Check.job != nullptr; }
 
 int EdSolveCheck::Par(const std::vector<level_file::Record>& records) {
-  return Current(records) ? g_check.found->ticks : 0;
+  return Current(records) ? Ed::Session.Check.found->ticks : 0;
 }
 
-double EdSolveCheck::Progress() { return g_check.job ? g_check.last.fraction : -1; }
+double EdSolveCheck::Progress() {
+  const EdCheck& c = Ed::Session.Check;
+  return c.job ? c.last.fraction : -1;
+}
 
 Str EdSolveCheck::Status() {
-  const SolveStatus& s = g_check.last;
-  if (g_check.job) {
+  EdCheck& c = Ed::Session.Check;
+  const SolveStatus& s = c.last;
+  if (c.job) {
     Str text = u"Lösbar? sucht ... " + IntToStr(static_cast<int>(s.fraction * 100)) + u" %";
     if (s.best_ticks > 0) text += u", bisher " + Ga::TS(s.best_ticks) + u" s";
     return text + u" (L bricht ab)";
   }
-  if (!g_check.ended) return u"";
-  const Str older = Ed::Model.Records() == g_check.records ? Str() : Str(u" (vor der letzten Änderung)");
-  if (g_check.found) return u"Lösbar: Par " + Ga::TS(g_check.found->ticks) + u" s, W zeigt die Lösung" + older;
+  if (!c.ended) return u"";
+  const Str older = Ed::Session.Model.Records() == c.records ? Str() : Str(u" (vor der letzten Änderung)");
+  if (c.found) return u"Lösbar: Par " + Ga::TS(c.found->ticks) + u" s, W zeigt die Lösung" + older;
   if (s.too_big) return u"Zu groß für den Löser (mehr als 64 Massen oder Ziele)." + older;
   if (s.phase == SolveStatus::kCancelled) return u"Suche abgebrochen.";
-  return u"Keine Lösung in " + IntToStr(static_cast<int>(Seconds)) + u" s gefunden." + older;
+  // The search may end before its time is up: it says how long it took.
+  Str text = u"Keine Lösung nach " + SearchTime(s.seconds) + u" Suche.";
+  if (!c.doubts.empty()) text += u" Vermutlich: " + c.doubts.front().text;
+  return text + older;
+}
+
+Str EdSolveCheck::Unchecked(const std::vector<level_file::Record>& records) {
+  const std::vector<EdDoubt> doubts = LevelDoubts(records);
+  if (!doubts.empty()) return doubts.front().text;
+  const EdCheck& c = Ed::Session.Check;
+  if (c.ended && !c.found && c.records == records && c.last.phase == SolveStatus::kDone && !c.last.too_big) {
+    return u"Der Löser fand nach " + SearchTime(c.last.seconds) + u" Suche keine Lösung.";
+  }
+  return u"L lässt den Löser prüfen, ob es lösbar ist.";
 }
 
 void EdSolveCheck::Watch(const std::vector<level_file::Record>& records) {
+  EdCheck& c = Ed::Session.Check;
   if (!Current(records)) {
-    Ed::Say(g_check.found ? u"Die Lösung gehört zu einem älteren Stand: L sucht neu."
-                          : u"Noch keine Lösung: L lässt den Löser suchen.");
+    Ed::Say(WatchNothing(c, records));
     return;
   }
-  Ga::Play(TL::FromRecords(records, Ed::Model.Now().name), -kEditor);
+  Ga::Play(TL::FromRecords(records, Ed::Session.Model.Now().name), -kEditor);
   Ga::Trial = true;
   Ga::Feed = Feed;
-  g_check.watched = 0;
+  c.watched = 0;
   State = kGame;
   Sd::P(kFxAccept);
 }
 
 void EdSolveCheck::Saved(const std::string& path, const std::vector<level_file::Record>& records, const Str&) {
+  EdCheck& c = Ed::Session.Check;
   // Another layout saved over the searched one: the solution is no run of
   // that file any more.
-  if (records != g_check.records && path == g_check.saved_path) g_check.saved_path.clear();
-  if (records != g_check.records || (!g_check.job && !g_check.ended)) return;
-  g_check.saved_path = path;
+  if (records != c.records && path == c.saved_path) c.saved_path.clear();
+  if (records != c.records || (!c.job && !c.ended)) return;
+  c.saved_path = path;
   SaveRun();
 }
 
-void EdSolveCheck::Forget() { g_check = Check{}; }
+void EdSolveCheck::Forget() { Ed::Session.Check = EdCheck{}; }
 
 void EdSolveCheck::Reset() {
   Forget();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 #include "app/editor/editor.h"
 #include "app/fixed_keys.h"
 #include "platform/platform.h"
@@ -17,11 +17,11 @@ using namespace level_file;
 constexpr int kGridStep = 10;  // pixels
 constexpr int kGroups = 10;    // mass groups 0-9
 
-// The tools' keys, in the order of Ed::Tool.
-constexpr int kToolKeys[Ed::kToolCount] = {'S', 'R', 'B', 'Z', 'P', 'V'};
+// The tools' keys, in the order of EdTool.
+constexpr int kToolKeys[kToolCount] = {'S', 'R', 'B', 'Z', 'P', 'V'};
 
 int Snap(int v) {
-  if (!Ed::Grid) return v;
+  if (!Ed::Session.Grid) return v;
   return (v + kGridStep / 2) / kGridStep * kGridStep;
 }
 
@@ -38,31 +38,38 @@ bool EdTools::MouseInField() {
 }
 
 void EdTools::Choose(int tool) {
-  Ed::Model.EndMove();
-  Ed::Model.EndOpen(false);
-  Ed::Tool = tool;
+  Ed::Session.Model.EndMove();
+  Ed::Session.Model.EndOpen(false);
+  Ed::Session.Tool = tool;
 }
 
 void EdTools::Input() {
-  EdModel& model = Ed::Model;
+  EdSession& s = Ed::Session;
+  EdModel& model = s.Model;
   if (FixedKeys::WithCtrl('Z')) {
     if (FixedKeys::Shift ? !model.Redo() : !model.Undo()) Ed::Say(u"Nichts mehr rückgängig zu machen.");
   }
   if (FixedKeys::WithCtrl('Y') && !model.Redo()) Ed::Say(u"Nichts mehr wiederherzustellen.");
-  for (int tool = 0; tool < Ed::kToolCount; ++tool) {
+  for (int tool = 0; tool < kToolCount; ++tool) {
     if (FixedKeys::Plain(kToolKeys[tool])) Choose(tool);
   }
   // Keys 1-9 and 0 choose the groups shown as 1-9 and 10 on the masses.
   for (int digit = 0; digit <= 9; ++digit) {
-    if (FixedKeys::Plain('0' + digit)) Ed::Group = digit == 0 ? 9 : digit - 1;
+    if (FixedKeys::Plain('0' + digit)) s.Group = digit == 0 ? 9 : digit - 1;
   }
-  if (FixedKeys::Wheel != 0) Ed::Group = ((Ed::Group + FixedKeys::Wheel) % kGroups + kGroups) % kGroups;
-  if (FixedKeys::Plain('G')) Ed::Grid = !Ed::Grid;
+  if (FixedKeys::Wheel != 0) s.Group = ((s.Group + FixedKeys::Wheel) % kGroups + kGroups) % kGroups;
+  if (FixedKeys::Plain('G')) s.Grid = !s.Grid;
   if (FixedKeys::Hit(kKeyBackspace)) model.RemoveLastCorner();
   if ((FixedKeys::Hit(kKeyDelete) || FixedKeys::ClickRight) && !model.Moving()) {
-    if (const EdHit hit = model.HitAt(FixedKeys::MouseX, FixedKeys::MouseY)) model.Delete(hit);
+    const EdHit hit = model.HitAt(FixedKeys::MouseX, FixedKeys::MouseY);
+    // With Shift a polygon goes whole; otherwise one corner or one wall.
+    if (FixedKeys::Shift && (hit.kind == EdHit::kCorner || hit.kind == EdHit::kWall)) {
+      model.DeletePolygon(hit);
+    } else {
+      model.Delete(hit);
+    }
   }
-  if (Ed::Tool == Ed::kToolMove) {
+  if (s.Tool == kToolMove) {
     Drag();
   } else if (FixedKeys::ClickLeft && MouseInField()) {
     Place();
@@ -70,20 +77,21 @@ void EdTools::Input() {
 }
 
 void EdTools::Place() {
-  EdModel& model = Ed::Model;
+  const EdSession& s = Ed::Session;
+  EdModel& model = Ed::Session.Model;
   const int x = PlaceX(), y = PlaceY();
-  switch (Ed::Tool) {
-    case Ed::kToolStart:
+  switch (s.Tool) {
+    case kToolStart:
       model.SetStart(x, y);
       break;
-    case Ed::kToolRed:
-    case Ed::kToolBlue:
-      model.AddMass(x, y, Ed::Tool == Ed::kToolRed ? 0 : 1, Ed::Group);
+    case kToolRed:
+    case kToolBlue:
+      model.AddMass(x, y, s.Tool == kToolRed ? 0 : 1, s.Group);
       break;
-    case Ed::kToolGoal:
+    case kToolGoal:
       model.AddGoal(x, y);
       break;
-    case Ed::kToolPolygon: {
+    case kToolPolygon: {
       const int open = model.Now().open;
       if (open >= 0) {
         const auto corners = model.Corners(open);
@@ -107,41 +115,35 @@ void EdTools::Place() {
 }
 
 void EdTools::Drag() {
-  EdModel& model = Ed::Model;
+  EdDrag& drag = Ed::Session.Drag;
+  EdModel& model = Ed::Session.Model;
   if (FixedKeys::ClickLeft && !model.Moving() && MouseInField()) {
-    Grab = model.HitAt(FixedKeys::MouseX, FixedKeys::MouseY);
-    if (!Grab) return;
-    GrabX = PlaceX();
-    GrabY = PlaceY();
-    Before = model.Records();
-    Moved = model.CornersTaken(Grab);
-    if (Moved.empty()) Moved = {Grab.record};
+    drag.grab = model.HitAt(FixedKeys::MouseX, FixedKeys::MouseY);
+    if (!drag.grab) return;
+    drag.x = PlaceX();
+    drag.y = PlaceY();
+    drag.before = model.Records();
+    drag.moved = model.CornersTaken(drag.grab);
+    if (drag.moved.empty()) drag.moved = {drag.grab.record};
     model.BeginMove();
   }
   if (!model.Moving()) return;
   // It keeps its place under the mouse: it moves by the mouse's way, on the
   // grid when the grid is on, but no further than the field's edges (under
   // the header nothing can be grabbed again), so a wall keeps its shape.
-  int dx = PlaceX() - GrabX, dy = PlaceY() - GrabY;
+  int dx = PlaceX() - drag.x, dy = PlaceY() - drag.y;
   int low_x = -kFieldW, high_x = kFieldW, low_y = -kFieldH, high_y = kFieldH;
-  for (std::size_t i : Moved) {
-    low_x = std::max(low_x, kFieldLeft - Before[i].x);
-    high_x = std::min(high_x, kFieldRight - Before[i].x);
-    low_y = std::max(low_y, kFieldTop - Before[i].y);
-    high_y = std::min(high_y, kFieldBottom - Before[i].y);
+  for (std::size_t i : drag.moved) {
+    low_x = std::max(low_x, kFieldLeft - drag.before[i].x);
+    high_x = std::min(high_x, kFieldRight - drag.before[i].x);
+    low_y = std::max(low_y, kFieldTop - drag.before[i].y);
+    high_y = std::min(high_y, kFieldBottom - drag.before[i].y);
   }
   // A polygon larger than the field moves as the mouse does.
   if (low_x <= high_x) dx = std::clamp(dx, low_x, high_x);
   if (low_y <= high_y) dy = std::clamp(dy, low_y, high_y);
-  for (std::size_t i : Moved) model.Move(i, Before[i].x + dx, Before[i].y + dy);
+  for (std::size_t i : drag.moved) model.Move(i, drag.before[i].x + dx, drag.before[i].y + dy);
   if (!FixedKeys::HeldLeft) model.EndMove();
-}
-
-void EdTools::Reset() {
-  Grab = {};
-  GrabX = GrabY = 0;
-  Before.clear();
-  Moved.clear();
 }
 
 }  // namespace zk

@@ -3,13 +3,8 @@
 // (G), undo and redo (Strg+Z, Strg+Y, Strg+Umschalt+Z), placing with a left
 // click, moving by dragging (V), deleting what is under the mouse (Entf or a
 // right click), and Backspace on the polygon being drawn. Reads the fixed
-// keys (app/fixed_keys.h), changes the editor's model (model.h).
+// keys (app/fixed_keys.h), changes the editor's session (session.h).
 #pragma once
-
-#include <vector>
-
-#include "app/editor/hit.h"
-#include "world/level_file.h"
 
 namespace zk {
 
@@ -24,14 +19,6 @@ class EdTools {
   static int PlaceY();
   // The mouse lies in the field below the header band.
   static bool MouseInField();
-  static void Reset();
-
-  // The move under way (tool V): what was taken, where the mouse took it,
-  // the records as they were then, and which of them move.
-  static inline EdHit Grab;
-  static inline int GrabX = 0, GrabY = 0;
-  static inline std::vector<level_file::Record> Before;
-  static inline std::vector<std::size_t> Moved;
 
  private:
   static void Place();

@@ -1,9 +1,10 @@
 // Drawing the editor: the level as it looks at the start of an attempt
-// (TL::Dr), the grid, the polygon being drawn, what the mouse is over and
-// what a click would place, the header band with the name (or the name being
-// typed) and the solver's state, the tool bar at the bottom, and messages
-// and questions in the game's message panel. Depends on the editor's state
-// (editor.h) and the world's pictures.
+// (TL::Dr, built again only when the level changed), the grid, the polygon
+// being drawn, what the mouse is over (what a click would move or delete)
+// and what a click would place, the header band (the name, a star for
+// unsaved changes, the solver's line, what the mouse and the keys do), the
+// tool bar at the bottom, and messages and questions in the game's message
+// panel. Depends on the editor's session (editor.h) and the world's pictures.
 #pragma once
 
 namespace zk {

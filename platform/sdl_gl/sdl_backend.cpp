@@ -115,6 +115,9 @@ SdlBackend::SdlBackend() {
   // size on the screen and draws with every pixel.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
 #endif
+  // The signals that end the program are the platform's (CatchEndSignals):
+  // SDL would make a request of them that looks like the window's close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Fail(std::string("cannot open the display: ") + SDL_GetError());
   }
@@ -127,6 +130,7 @@ SdlBackend::SdlBackend() {
   counter_hz_ = SDL_GetPerformanceFrequency();
   ResetPlatformState();
   SetBackend(this);
+  CatchEndSignals();
   // Without a controller service the keyboard is all there is. The pads
   // present now are opened here; SDL reports them once more as added, and
   // later ones when they are plugged in.

@@ -4,13 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 
-#include "app/editor/model.h"
+#include "app/editor/model/draft_form.h"
+#include "app/editor/model/model.h"
 #include "world/level.h"
 
 namespace zk {
@@ -74,9 +76,15 @@ TEST(EditorModel, EveryChangeUndoesAndRedoes) {
       {"start deleted", [](EdModel& m) { m.Delete(m.HitAt(100, 300)); },
        {Mass(600, 300, 0, 0), Poly(), Corner(200, 200), Corner(300, 200), Goal(500, 500), Corner(250, 250), Corner(200, 200)}},
       {"the outline's first corner goes with its copy at the end", [](EdModel& m) { m.Delete(m.HitAt(200, 200)); },
-       {Start(100, 300), Mass(600, 300, 0, 0), Poly(), Corner(300, 200), Goal(500, 500), Corner(250, 250)}},
-      {"a wall takes its polygon, and the goal among its corners stays", [](EdModel& m) { m.Delete(m.HitAt(250, 200)); },
+       {Start(100, 300), Mass(600, 300, 0, 0), Poly(), Corner(300, 200), Corner(250, 250), Goal(500, 500)}},
+      {"a wall of the outline opens it there, and the goal among its corners stays",
+       [](EdModel& m) { m.Delete(m.HitAt(250, 200)); },
+       {Start(100, 300), Mass(600, 300, 0, 0), Poly(), Corner(300, 200), Corner(250, 250), Corner(200, 200),
+        Goal(500, 500)}},
+      {"the whole polygon at once", [](EdModel& m) { m.DeletePolygon(m.HitAt(250, 200)); },
        {Start(100, 300), Mass(600, 300, 0, 0), Goal(500, 500)}},
+      {"draft over it", [](EdModel& m) { m.Replace({Start(1, 90), Poly(), Corner(5, 100), Poly(), Corner(9, 99)}, u"Neu"); },
+       {Start(1, 90), Poly(), Corner(5, 100), Poly(), Corner(9, 99)}},
       {"name", [](EdModel& m) { m.SetName(u"Käfig 2"); }, sample},
       {"a move", [](EdModel& m) { m.BeginMove(); m.Move(1, 610, 310); m.Move(1, 620, 320); m.EndMove(); },
        {Start(100, 300), Mass(620, 320, 0, 0), Poly(), Corner(200, 200), Corner(300, 200), Goal(500, 500),
@@ -149,6 +157,132 @@ TEST(EditorModel, ACornerJoinsTheOpenPolygonBeforeTheNextOne) {
   EXPECT_EQ(Show(model.Records()), Show({Poly(), Corner(50, 500), Corner(60, 500), Corner(70, 500)}));
 }
 
+// What a deletion on a polygon takes: one corner (its neighbours joined),
+// one wall (an open line splits in two, a closed outline opens there), or
+// with DeletePolygon all of it; a part left with one corner goes too, and
+// the polygons after a split move on by one.
+TEST(EditorModel, DeletingOnAPolygonTakesOneCornerOrOneWall) {
+  // An open line of four corners, a closed triangle after it.
+  const Records line = {Poly(),           Corner(100, 100), Corner(200, 100), Corner(300, 100), Corner(400, 100),
+                        Poly(),           Corner(100, 400), Corner(200, 400), Corner(150, 500), Corner(100, 400)};
+  struct Delete {
+    const char* what;
+    int x, y;
+    bool whole;
+    Records after;
+  };
+  const Delete cases[] = {
+      {"a middle corner: its neighbours join", 200, 100, false,
+       {Poly(), Corner(100, 100), Corner(300, 100), Corner(400, 100), Poly(), Corner(100, 400), Corner(200, 400),
+        Corner(150, 500), Corner(100, 400)}},
+      {"the middle wall: two lines", 250, 100, false,
+       {Poly(), Corner(100, 100), Corner(200, 100), Poly(), Corner(300, 100), Corner(400, 100), Poly(),
+        Corner(100, 400), Corner(200, 400), Corner(150, 500), Corner(100, 400)}},
+      {"the first wall: its lone corner goes", 150, 100, false,
+       {Poly(), Corner(200, 100), Corner(300, 100), Corner(400, 100), Poly(), Corner(100, 400), Corner(200, 400),
+        Corner(150, 500), Corner(100, 400)}},
+      {"a wall of the outline: one line round the rest", 175, 450, false,
+       {Poly(), Corner(100, 100), Corner(200, 100), Corner(300, 100), Corner(400, 100), Poly(), Corner(150, 500),
+        Corner(100, 400), Corner(200, 400)}},
+      {"the outline's corner and its twin: a line back and forth", 100, 400, false,
+       {Poly(), Corner(100, 100), Corner(200, 100), Corner(300, 100), Corner(400, 100), Poly(), Corner(200, 400),
+        Corner(150, 500)}},
+      {"the whole line", 250, 100, true,
+       {Poly(), Corner(100, 400), Corner(200, 400), Corner(150, 500), Corner(100, 400)}},
+  };
+  for (const Delete& c : cases) {
+    EdModel model;
+    model.Load(line, u"");
+    const EdHit hit = model.HitAt(c.x, c.y);
+    ASSERT_TRUE(hit.kind == EdHit::kCorner || hit.kind == EdHit::kWall) << c.what;
+    c.whole ? model.DeletePolygon(hit) : model.Delete(hit);
+    EXPECT_EQ(Show(model.Records()), Show(c.after)) << c.what;
+    EXPECT_EQ(model.UndoSteps(), 1u) << c.what;
+  }
+  // A two-corner line loses a corner: nothing of it is left.
+  EdModel model;
+  model.Load({Poly(), Corner(100, 100), Corner(200, 100)}, u"");
+  model.Delete(model.HitAt(200, 100));
+  EXPECT_EQ(Show(model.Records()), "");
+  // The open polygon after a split one keeps taking the corners.
+  model.Load({Poly(), Corner(100, 100), Corner(200, 100), Corner(300, 100)}, u"");
+  model.AddCorner(100, 500);
+  ASSERT_EQ(model.Now().open, 1);
+  model.Delete(model.HitAt(250, 100));
+  EXPECT_EQ(model.Now().open, 1) << Show(model.Records());
+  model.Delete(model.HitAt(150, 100));
+  EXPECT_EQ(model.Now().open, 0) << Show(model.Records());
+  model.AddCorner(150, 500);
+  EXPECT_EQ(Show(model.Records()), Show({Poly(), Corner(100, 500), Corner(150, 500)}));
+}
+
+// The revision moves with every change of what the level shows, and only
+// then: a picture built for one revision is the level's picture.
+TEST(EditorModel, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+  EdModel model;
+  model.Load({Start(400, 340)}, u"");
+  std::uint64_t seen = model.Revision();
+  const auto moved = [&] {
+    const bool changed = model.Revision() != seen;
+    seen = model.Revision();
+    return changed;
+  };
+  model.HitAt(400, 340);
+  model.Corners(0);
+  EXPECT_FALSE(moved()) << "looking changes nothing";
+  model.SetName(u"");
+  EXPECT_FALSE(moved()) << "the same name";
+  model.EndOpen(false);
+  model.RemoveLastCorner();
+  model.Delete({});
+  EXPECT_FALSE(moved()) << "nothing to end, take or delete";
+  model.AddGoal(500, 300);
+  EXPECT_TRUE(moved());
+  model.BeginMove();
+  model.Move(1, 510, 300);
+  EXPECT_TRUE(moved()) << "each step of a drag";
+  model.EndMove();
+  model.Undo();
+  EXPECT_TRUE(moved());
+  EXPECT_TRUE(model.Redo());
+  EXPECT_TRUE(moved());
+  const std::uint64_t before_load = model.Revision();
+  model.Load({Start(400, 340)}, u"");
+  EXPECT_GT(model.Revision(), before_load) << "a level loaded again is a new picture";
+}
+
+// Two files build the same level when the game makes the same objects of
+// them, whatever the order of the records of different kinds.
+TEST(EditorModel, SameLevelComparesWhatTheGameBuilds) {
+  const Records level = {Start(100, 300), Mass(600, 300, 0, 0), Poly(), Corner(200, 200), Corner(300, 200),
+                         Goal(500, 500), Mass(700, 300, 1, 1)};
+  struct Case {
+    const char* what;
+    Records other;
+    bool same;
+  };
+  const Case cases[] = {
+      {"itself", level, true},
+      {"kinds in another order",
+       {Poly(), Corner(200, 200), Goal(500, 500), Mass(600, 300, 0, 0), Corner(300, 200), Mass(700, 300, 1, 1),
+        Start(100, 300)},
+       true},
+      {"a start moved over by a later one", [&] { Records r = level; r.insert(r.begin(), Start(1, 2)); return r; }(), true},
+      {"skipped opcodes", [&] { Records r = level; r.push_back({9}); return r; }(), true},
+      {"masses swapped", {Start(100, 300), Mass(700, 300, 1, 1), Poly(), Corner(200, 200), Corner(300, 200),
+                          Goal(500, 500), Mass(600, 300, 0, 0)}, false},
+      {"another group", [&] { Records r = level; r[1].group = 1; return r; }(), false},
+      {"corners reversed", {Start(100, 300), Mass(600, 300, 0, 0), Poly(), Corner(300, 200), Corner(200, 200),
+                            Goal(500, 500), Mass(700, 300, 1, 1)}, false},
+      {"the corners in two polygons", [&] { Records r = level; r.insert(r.begin() + 4, Poly()); return r; }(), false},
+      {"a goal more", [&] { Records r = level; r.push_back(Goal(500, 500)); return r; }(), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameLevel(level, c.other), c.same) << c.what << ": " << Show(c.other);
+    EXPECT_EQ(SameLevel(c.other, level), c.same) << c.what;
+  }
+}
+
 TEST(EditorModel, KeepsTheLast256StepsAndAMoveIsOne) {
   EdModel model;
   model.Load({Start(400, 340)}, u"");
@@ -198,6 +332,38 @@ TEST(EditorModel, KeepsTheLast256StepsAndAMoveIsOne) {
   EXPECT_EQ(Show(model.Records()), Show(dragged));
   model.Undo();
   EXPECT_EQ(Show(model.Records()), Show(before));
+}
+
+// A draft reads back as it was kept, and bytes that are no draft read as
+// none: another first line, a broken name or flag, no level after them.
+TEST(EditorModel, ADraftReadsBackAsKeptAndNothingElseReadsAsOne) {
+  const EdDraftForm draft{Sample(), u"Käfig 2", true, false};
+  const std::string bytes = EncodeDraft(draft);
+  EXPECT_EQ(bytes.substr(0, 36), "Zugkraft-Entwurf 1\nK\xC3\xA4" "fig 2\n1 0\nMVQ2");
+  const auto back = DecodeDraft(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Show(back->records), Show(draft.records));
+  EXPECT_EQ(back->name, draft.name);
+  EXPECT_TRUE(back->named);
+  EXPECT_FALSE(back->saved);
+  // A name with a line break in it (a file's name) cannot break the lines.
+  const auto odd = DecodeDraft(EncodeDraft({{}, u"a\nb", false, true}));
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->name, u"a?b");
+  EXPECT_TRUE(odd->saved);
+  const std::string level = EncodeLevel(Sample());
+  const std::string broken[] = {
+      "",
+      level,
+      "Zugkraft-Entwurf 2\nx\n0 0\n" + level,
+      "Zugkraft-Entwurf 1\nx\n0 2\n" + level,
+      "Zugkraft-Entwurf 1\nx\n00\n" + level,
+      "Zugkraft-Entwurf 1\nx\r\n0 0\n" + level,
+      "Zugkraft-Entwurf 1\nx\n0 0\n",
+      "Zugkraft-Entwurf 1\nx\n0 0\n" + level.substr(0, level.size() - 1),
+      "Zugkraft-Entwurf 1\nx",
+  };
+  for (const std::string& b : broken) EXPECT_FALSE(DecodeDraft(b)) << b;
 }
 
 // Under a point: the object whose centre is nearest for its size; a small

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "base/os.h"
 #include "base/stream.h"
 
 namespace zk {
@@ -93,6 +96,28 @@ TEST_F(DirTest, FileTypeTable) {
       {u"", 0},                   {u"/dev/null", 0},           {tmp_.Path("file.lvl") + Str(1, u'\0'), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FileType(c.path), c.want) << "path " << ToBytes(c.path);
+}
+
+// What a save may take for a file: a plain file (or a link to one), or
+// nothing yet; a pipe or a device is something else.
+TEST_F(DirTest, PathKindTellsFilesFromDevicesAndPipes) {
+  tmp_.Write("file.mvq", "MVQ2");
+  tmp_.MakeDir("sub");
+  ASSERT_EQ(mkfifo(tmp_.OsPath("pipe.mvq").c_str(), 0600), 0);
+  std::filesystem::create_symlink(tmp_.OsPath("file.mvq"), tmp_.OsPath("link.mvq"));
+  std::filesystem::create_symlink(tmp_.OsPath("gone.mvq"), tmp_.OsPath("dangling.mvq"));
+  std::filesystem::create_symlink("/dev/null", tmp_.OsPath("null.mvq"));
+  const struct {
+    std::string path;
+    PathKind kind;
+  } cases[] = {
+      {tmp_.OsPath("file.mvq"), PathKind::kFile},     {tmp_.OsPath("link.mvq"), PathKind::kFile},
+      {tmp_.OsPath("missing.mvq"), PathKind::kNothing}, {tmp_.OsPath("dangling.mvq"), PathKind::kNothing},
+      {tmp_.OsPath("file.mvq/x"), PathKind::kNothing}, {tmp_.OsPath("sub"), PathKind::kFolder},
+      {tmp_.OsPath("pipe.mvq"), PathKind::kOther},     {tmp_.OsPath("null.mvq"), PathKind::kOther},
+      {"/dev/null", PathKind::kOther},
+  };
+  for (const auto& c : cases) EXPECT_EQ(static_cast<int>(PathKindOs(c.path)), static_cast<int>(c.kind)) << c.path;
 }
 
 TEST_F(DirTest, ListDirIsSortedByBytesWithoutDotEntries) {

@@ -2,6 +2,8 @@
 // and mode, and the close request, fed by scripted window events.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <functional>
 #include <vector>
 
@@ -184,8 +186,24 @@ TEST(Keys, CloseIsReportedOnce) {
   HeadlessBackend headless;
   EXPECT_EQ(CloseRequested(), 0);
   headless.RequestClose();
-  EXPECT_EQ(CloseRequested(), 1);
+  EXPECT_EQ(CloseRequested(), kCloseAsked);
   EXPECT_EQ(CloseRequested(), 0);
+}
+
+// The signals that end a program arrive as one forced close, which a close
+// of the window in the same moment does not weaken; each signal once.
+TEST(Keys, EndSignalsArriveAsAForcedClose) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    HeadlessBackend headless;
+    CatchEndSignals();
+    headless.RequestClose();
+    std::raise(signal);
+    headless.RequestClose();
+    EXPECT_EQ(CloseRequested(), kCloseForced) << signal;
+    EXPECT_EQ(CloseRequested(), 0) << signal;
+    // The handler went with the first one: the next would end the program.
+    EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_DFL) << signal;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // mouse and key events: a small level built with the mouse, tried, saved
 // with Ctrl+S under a typed name, found again after a reload and completed;
 // its level link opens it in a fresh browser; "Level laden" takes a file and
-// "Level speichern" downloads the same bytes; damaged, oversized and over-inflating links only say so on the page. It
-// waits by what the page shows (Module.zkGame()), never by the clock.
+// "Level speichern" downloads the same bytes; damaged, oversized and
+// over-inflating links only say so on the page; two tabs saving one name: the
+// second asks first. It waits by what the page shows (Module.zkGame()), never
+// by the clock.
 // usage: node editor_test.mjs WEB_BIN OUT_DIR
 import { existsSync, mkdtempSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -184,6 +186,9 @@ async function sharing(url, link) {
       ['#level=@@@@', /beschädigt/, 'a link that is no base64url'],
       [`#level=${'A'.repeat(130000)}`, /zu lang/, 'an oversized link'],
       [`#level=${deflateRawSync(huge).toString('base64url')}`, /zu lang/, 'a link that unpacks beyond a level'],
+      // Unpacks well, but the game finds no level in it: a record cut short.
+      [`#level=${deflateRawSync(Buffer.from([77, 86, 81, 50, 2, 1])).toString('base64url')}&name=halb`, /beschädigt/,
+        'a link whose level is cut short'],
     ];
     for (const [hash, message, what] of bad) {
       await press(page, 'Escape');
@@ -207,6 +212,47 @@ async function sharing(url, link) {
   }
 }
 
+// Two tabs of the game make a level each and save it under one name: the
+// second sees the first one's level (the level folder is read fresh from
+// the browser's storage before a name is checked) and asks before it
+// replaces it.
+async function twoTabs(url) {
+  const browser = await Chromium.launch();
+  const tabs = [await browser.newPage(), await browser.newPage()];
+  try {
+    for (const page of tabs) {
+      await open(page, url);
+      await press(page, 'Enter');
+      await onScreen(page, kList);
+      await press(page, 'KeyN');
+      await onScreen(page, kEditor);
+      await press(page, 'KeyZ');
+      await click(page, 300, 340);
+      await press(page, 'KeyR');
+      await click(page, 520, 340);
+    }
+    const [a, b] = tabs;
+    const stored = await a.evaluate('Module.zkStored');
+    await ctrl(a, 'KeyS');
+    await press(a, 'KeyZ', 'KeyW', 'KeyE', 'KeyI', 'Enter');
+    await a.until(`Module.zkStored > ${stored}`, kLong, 'the first tab\'s level stored');
+    await ctrl(b, 'KeyS');
+    await press(b, 'KeyZ', 'KeyW', 'KeyE', 'KeyI', 'Enter');
+    const asked = await game(b);
+    check(asked.screen === kEditor && asked.asking === 2, 'the second tab asks before it replaces the first one\'s level',
+      JSON.stringify(asked));
+    await press(b, 'KeyN');
+    check((await game(b)).asking === 0, 'and N keeps it');
+    for (const page of tabs) {
+      check(page.console.length === 0, "the page's console stays empty", page.console.join(' / '));
+    }
+  } catch (e) {
+    check(false, 'two tabs', e.message);
+  } finally {
+    await browser.close();
+  }
+}
+
 if (!site || !out) {
   console.error('usage: node editor_test.mjs WEB_BIN OUT_DIR');
   process.exit(2);
@@ -214,5 +260,6 @@ if (!site || !out) {
 const server = await serve(site);
 const link = await building(server.url);
 if (link) await sharing(server.url, link);
+await twoTabs(server.url);
 await server.close();
 process.exit(failures ? 1 : 0);

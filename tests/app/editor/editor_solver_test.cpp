@@ -76,7 +76,7 @@ TEST_P(EditorSolverPar, FindsTheParOfAShippedLevel) {
   EdSolveCheck::Seconds = 5;
   EditShipped(GetParam());
   Check();
-  const int par = EdSolveCheck::Par(Ed::Model.Records());
+  const int par = EdSolveCheck::Par(Ed::Session.Model.Records());
   EXPECT_GT(par, 0);
   EXPECT_LE(par, ShippedPar(GetParam()));
   EXPECT_TRUE(Shows(u"Lösbar: Par " + Ga::TS(par) + u" s, W zeigt die Lösung"));
@@ -89,9 +89,9 @@ TEST_F(EditorSolverTest, WatchingTheSolutionAndSavingItAsTheFirstRun) {
   EdSolveCheck::Seconds = 5;
   EditShipped("01 Erster Zug");
   Key('W');
-  EXPECT_TRUE(Shows(u"Noch keine Lösung: L lässt den Löser suchen."));
+  EXPECT_TRUE(Shows(u"Noch nicht gesucht: L lässt den Löser suchen."));
   Check();
-  const int par = EdSolveCheck::Par(Ed::Model.Records());
+  const int par = EdSolveCheck::Par(Ed::Session.Model.Records());
   ASSERT_GT(par, 0);
   Key('W');  // the game screen plays the solution, whatever the keys do
   ASSERT_EQ(State, kGame);
@@ -106,6 +106,7 @@ TEST_F(EditorSolverTest, WatchingTheSolutionAndSavingItAsTheFirstRun) {
 
   CtrlKey('S');
   Key(kEnter);  // under its copy's name
+  EXPECT_TRUE(Shows(u"Gespeichert."));
   const std::string level = dir_.Read("lvl/01 Erster Zug Kopie.mvq");
   const std::string run = dir_.Read("runs/01 Erster Zug Kopie.run");
   std::ostringstream header;
@@ -170,8 +171,22 @@ TEST_F(EditorSolverTest, SaysSoOfALevelThatCannotBeCompleted) {
   for (const auto& [x, y] : {std::pair{560, 300}, {640, 300}, {640, 380}, {560, 380}, {560, 300}}) Click(x, y);
   const int frames = Check();
   EXPECT_GT(frames, 10);  // the editor went on meanwhile
-  EXPECT_EQ(EdSolveCheck::Par(Ed::Model.Records()), 0);
-  EXPECT_TRUE(Shows(u"Keine Lösung in 2 s gefunden."));
+  EXPECT_EQ(EdSolveCheck::Par(Ed::Session.Model.Records()), 0);
+  // How long it searched (at most its 2 s), and the cause the editor sees.
+  const Str status = EdSolveCheck::Status();
+  EXPECT_TRUE(status == u"Keine Lösung nach 2 s Suche. Vermutlich: Kein Weg führt zum Ziel bei 600, 340." ||
+              status == u"Keine Lösung nach 1 s Suche. Vermutlich: Kein Weg führt zum Ziel bei 600, 340." ||
+              status == u"Keine Lösung nach unter 1 s Suche. Vermutlich: Kein Weg führt zum Ziel bei 600, 340.")
+      << ToUtf8(status);
+  EXPECT_TRUE(Shows(status));
+  Key('W');
+  EXPECT_TRUE(Shows(u"Der Löser fand keine Lösung: es gibt nichts zu zeigen."));
+  // Saved so, it says it is unchecked, and why.
+  CtrlKey('S');
+  Type(u"Käfig");
+  Key(kEnter);
+  EXPECT_TRUE(Shows(u"Gespeichert, nicht als lösbar geprüft."));
+  EXPECT_TRUE(Shows(u"Kein Weg führt zum Ziel bei 600, 340."));
   // L again searches again; L while it searches ends it.
   Key('L');
   Key('L');

@@ -1,5 +1,5 @@
 // Finding the object under a point by the drawn sizes of the objects.
-#include "app/editor/hit.h"
+#include "app/editor/model/hit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,10 @@
 // The editor's checks before saving, and the rules for a level's name.
-#include "app/editor/checks.h"
+#include "app/editor/model/checks.h"
 
 #include <set>
 #include <utility>
+
+#include "app/editor/model/names.h"
 
 namespace zk {
 namespace {
@@ -56,6 +58,7 @@ Str CheckLevel(const std::vector<Record>& records) {
 
 Str CheckName(const Str& name, const std::function<bool(const Str&)>& shipped) {
   if (name.empty()) return u"Das Level braucht einen Namen.";
+  if (DeviceName(name)) return u"Diesen Namen hält Windows für ein Gerät frei.";
   if (shipped && shipped(name)) return u"Diesen Namen trägt schon ein Level des Spiels.";
   return u"";
 }

@@ -1,6 +1,6 @@
 // What a level must have before the editor saves it, and which names it may
 // take, each failure with the German message the editor shows. Depends on
-// world/level_file.h.
+// world/level_file.h and the field of world/world_state.h.
 #pragma once
 
 #include <functional>
@@ -8,12 +8,9 @@
 
 #include "base/str.h"
 #include "world/level_file.h"
+#include "world/world_state.h"
 
 namespace zk {
-
-// The field objects must lie in: the drawing area below the header band,
-// edges included, pixels.
-constexpr int kFieldLeft = 0, kFieldTop = 80, kFieldRight = 800, kFieldBottom = 600;
 
 // The longest name: short enough for any file name (UTF-8, with ".mvq") and
 // any line of best.dat, and narrower than the header band in the font.
@@ -24,8 +21,9 @@ constexpr std::size_t kMaxNameLength = 32;
 // one spot, every polygon with at least two corners.
 Str CheckLevel(const std::vector<level_file::Record>& records);
 
-// Why the name cannot be the level's, or "" when it can: not empty, and not
-// the name of a level that comes with the game (shipped says which are).
+// Why the name cannot be the level's, or "" when it can: not empty, no
+// device name of Windows (names.h), and not the name of a level that comes
+// with the game (shipped says which are; it compares without case).
 Str CheckName(const Str& name, const std::function<bool(const Str&)>& shipped);
 
 // A character a level's name may hold: letters (ä ö ü ß Ä Ö Ü among them),
